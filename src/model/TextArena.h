@@ -1,0 +1,39 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace larkspin {
+
+using Text = std::string_view;
+
+// Storage for the texts of one snapshot: every Text of its records points in here, so a decoded
+// snapshot is a handful of allocations however many strings it holds. Blocks never move, so
+// the views handed out stay valid for the arena's life.
+class TextArena {
+public:
+    TextArena() = default;
+    TextArena(const TextArena&) = delete;
+    TextArena& operator=(const TextArena&) = delete;
+    TextArena(TextArena&&) = default;
+    TextArena& operator=(TextArena&&) = default;
+
+    // Makes room for at least this many bytes of text in one block (e.g. the input's size).
+    void reserve(std::size_t bytes);
+    Text keep(std::string_view text);
+    std::span<const Text> keep(std::span<const Text> texts);
+
+private:
+    char* allocate(std::size_t bytes, std::size_t align);
+
+    struct Block {
+        std::unique_ptr<std::byte[]> bytes;
+        std::size_t size = 0;
+        std::size_t used = 0;
+    };
+    std::vector<Block> blocks_;
+};
+
+} // namespace larkspin

@@ -1,0 +1,63 @@
+#pragma once
+#include "model/TextArena.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace larkspin {
+
+// Times are milliseconds since 1970 as the host app wrote them.
+struct WidgetReminder {
+    Text id;
+    Text title;
+    std::optional<double> due;
+    bool timed = false;
+    Text list;
+    std::span<const Text> color; // light, then (optionally) dark
+    bool flagged = false;
+    std::optional<Text> marks;
+    std::optional<Text> repeat;
+};
+
+struct WidgetPlace {
+    Text id;
+    Text name;
+    std::span<const Text> color;
+    std::span<const Text> ids;
+    std::int64_t count = 0;
+};
+
+struct WidgetMeeting {
+    Text event;
+    Text title;
+    double start = 0;
+    double end = 0;
+};
+
+// The whole of widgets.json. Immutable once built and shared by every entry that holds it
+// (std::shared_ptr<const WidgetSnapshot>); all its texts live in its own arena.
+struct WidgetSnapshot {
+    std::int64_t v = 0;
+    double at = 0;
+    std::vector<WidgetReminder> reminders;
+    std::optional<std::vector<WidgetPlace>> places;
+    std::optional<std::vector<WidgetReminder>> more;
+    std::optional<std::vector<WidgetMeeting>> meetings;
+    std::vector<std::pair<Text, Text>> words; // in file order; a repeated key: the last one counts
+
+    TextArena arena;
+    // Other snapshots whose texts this one's records point into (the gallery preview mixes the
+    // user's snapshot with the sample); kept alive as long as this one.
+    std::vector<std::shared_ptr<const WidgetSnapshot>> borrowed;
+
+    // The words text for a key, when the table holds it (possibly empty).
+    std::optional<Text> word(Text key) const;
+};
+
+using SnapshotRef = std::shared_ptr<const WidgetSnapshot>;
+
+} // namespace larkspin

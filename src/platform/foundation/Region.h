@@ -1,0 +1,57 @@
+#pragma once
+#include "platform/foundation/Instant.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The user's current calendar (Gregorian, in one time zone).
+class Calendar {
+public:
+    virtual ~Calendar() = default;
+    // The first instant of the calendar day containing `at` (01:00 where a day starts then).
+    virtual Instant startOfDay(Instant at) const = 0;
+    // `days` calendar days later, wall-clock time kept, without wrapping; none when it cannot.
+    virtual std::optional<Instant> addingDays(int days, Instant at) const = 0;
+    virtual bool isSameDay(Instant a, Instant b) const = 0;
+    virtual std::string zone() const = 0;
+};
+
+// Date texts in the user's locale.
+class DateFormats {
+public:
+    virtual ~DateFormats() = default;
+    // The locale's short time of day, no date ("3:30 PM" in en_US, with the CLDR spaces).
+    virtual std::string shortTime(Instant at) const = 0;
+    // Day of month and abbreviated month in the locale's order ("Dec 12", "12. Dez.").
+    virtual std::string dayAndMonth(Instant at) const = 0;
+    virtual std::string locale() const = 0;
+};
+
+// The extension's own translations, keyed by the English text.
+class StringTable {
+public:
+    virtual ~StringTable() = default;
+    // The translation of `english` for the current locale, or `english` itself.
+    virtual std::string localized(std::string_view english) const = 0;
+};
+
+// Everything locale- and zone-dependent that the rules read, injected as one value.
+struct Region {
+    std::shared_ptr<const Calendar> calendar;
+    std::shared_ptr<const DateFormats> formats;
+    std::shared_ptr<const StringTable> strings;
+
+    // ICU-backed region for an IANA zone ("" = TZ, else the system's) and a locale id
+    // ("" = LC_ALL, LC_TIME/LC_MESSAGES, LANG). An unknown zone or locale falls back to UTC / en_US.
+    static Region make(std::string_view zone = "", std::string_view locale = "");
+    // UTC and en_US: what tests use unless they say otherwise.
+    static const Region& standard();
+
+    std::string L(std::string_view english) const { return strings->localized(english); }
+};
+
+} // namespace platform
