@@ -1,0 +1,11 @@
+#include "Command.h"
+
+#include <iostream>
+
+// Not built yet: replaced by the command's real front.
+std::function<Exit(Context&)> setupTick(CLI::App&) {
+    return [](Context&) {
+        std::cerr << "error: tick is not built yet\n";
+        return Exit::Usage;
+    };
+}
