@@ -36,7 +36,8 @@ std::optional<platform::Instant> parseMoment(std::string_view text) {
         if (pos + 1 != s.size()) return std::nullopt;
     } else {
         int oh, om, n = 0;
-        if (std::sscanf(s.c_str() + pos + 1, "%2d:%2d%n", &oh, &om, &n) != 2 || pos + 1 + n != s.size())
+        if (std::sscanf(s.c_str() + pos + 1, "%2d:%2d%n", &oh, &om, &n) != 2 ||
+            pos + 1 + n != s.size())
             return std::nullopt;
         offsetMinutes = (s[pos] == '-' ? -1 : 1) * (oh * 60 + om);
     }
@@ -56,7 +57,8 @@ std::optional<Context> Context::make(const Globals& globals) {
         context.clock = std::make_unique<platform::FixedClock>(*at);
     } else {
         std::cerr << "error: --now: not milliseconds since 1970 nor ISO 8601 with an offset: "
-                  << globals.now << "\nhint: --now 1765530000000 or --now 2026-12-12T10:00:00+01:00\n";
+                  << globals.now
+                  << "\nhint: --now 1765530000000 or --now 2026-12-12T10:00:00+01:00\n";
         return std::nullopt;
     }
     if (globals.noFolder) {
@@ -65,11 +67,22 @@ std::optional<Context> Context::make(const Globals& globals) {
         std::filesystem::path folder(globals.folder);
         std::error_code ec;
         if (!std::filesystem::is_directory(folder, ec))
-            std::cerr << "warning: " << globals.folder
-                      << " is not a folder: no shared folder, the widgets show their empty states\n";
+            std::cerr
+                << "warning: " << globals.folder
+                << " is not a folder: no shared folder, the widgets show their empty states\n";
         context.containers = std::make_unique<platform::FixedGroupContainer>(folder);
     } else {
         context.containers = std::make_unique<platform::EnvironmentGroupContainers>();
+    }
+    if (!globals.tz.empty() && !platform::Region::knownZone(globals.tz)) {
+        std::cerr << "error: --tz: not a known IANA time zone: " << globals.tz
+                  << "\nhint: --tz Europe/Berlin, --tz America/New_York or --tz UTC\n";
+        return std::nullopt;
+    }
+    if (!globals.locale.empty() && !platform::Region::knownLocale(globals.locale)) {
+        std::cerr << "error: --locale: not a known locale: " << globals.locale
+                  << "\nhint: --locale en_US or --locale de_DE\n";
+        return std::nullopt;
     }
     context.region = platform::Region::make(globals.tz, globals.locale);
     context.store = std::make_unique<larkspin::WidgetStore>(*context.containers, *context.clock);

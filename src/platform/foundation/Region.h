@@ -46,10 +46,15 @@ struct Region {
     std::shared_ptr<const StringTable> strings;
 
     // ICU-backed region for an IANA zone ("" = TZ, else the system's) and a locale id
-    // ("" = LC_ALL, LC_TIME/LC_MESSAGES, LANG). An unknown zone or locale falls back to UTC / en_US.
+    // ("" = LC_ALL, LC_TIME/LC_MESSAGES, LANG). An unknown zone or locale falls back to UTC /
+    // en_US.
     static Region make(std::string_view zone = "", std::string_view locale = "");
     // UTC and en_US: what tests use unless they say otherwise.
     static const Region& standard();
+    // Whether a --tz or --locale value names a zone or a locale that there is data for
+    // ("Europe/Berlin"; "de_DE", "de-AT", "de_DE.UTF-8", "C").
+    static bool knownZone(std::string_view zone);
+    static bool knownLocale(std::string_view locale);
 
     std::string L(std::string_view english) const { return strings->localized(english); }
 };

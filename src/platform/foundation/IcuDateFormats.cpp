@@ -1,0 +1,75 @@
+#include "platform/foundation/IcuDateFormats.h"
+
+#include <mutex>
+#include <unicode/datefmt.h>
+#include <unicode/dtptngen.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+namespace platform {
+
+namespace {
+
+std::unique_ptr<icu::TimeZone> zoneOrUtc(const std::string& zone) {
+    std::unique_ptr<icu::TimeZone> tz(
+        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)));
+    if (!tz || *tz == icu::TimeZone::getUnknown()) tz.reset(icu::TimeZone::createTimeZone("UTC"));
+    return tz;
+}
+
+} // namespace
+
+// ICU formatters keep a working calendar inside, so one formatter is not safe to use from two
+// threads at once; a lock per formatter is cheaper than building them per call.
+struct IcuDateFormats::Impl {
+    std::string locale;
+    std::unique_ptr<icu::DateFormat> time;
+    std::unique_ptr<icu::DateFormat> dayMonth;
+    mutable std::mutex lock;
+
+    std::string format(const icu::DateFormat* format, Instant at) const {
+        if (!format) return {};
+        icu::UnicodeString text;
+        {
+            std::lock_guard guard(lock);
+            format->format(at.milliseconds(), text);
+        }
+        std::string out;
+        text.toUTF8String(out);
+        return out;
+    }
+};
+
+IcuDateFormats::IcuDateFormats(const std::string& locale, const std::string& zone)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->locale = locale;
+    icu::Locale icuLocale((locale + "@calendar=gregorian").c_str());
+    impl_->time.reset(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, icuLocale));
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(icuLocale, status));
+    if (U_SUCCESS(status)) {
+        icu::UnicodeString pattern = generator->getBestPattern("MMMd", status);
+        auto dayMonth = std::make_unique<icu::SimpleDateFormat>(pattern, icuLocale, status);
+        if (U_SUCCESS(status)) impl_->dayMonth = std::move(dayMonth);
+    }
+    for (icu::DateFormat* format : {impl_->time.get(), impl_->dayMonth.get()}) {
+        if (format) format->adoptTimeZone(zoneOrUtc(zone).release());
+    }
+}
+
+IcuDateFormats::~IcuDateFormats() = default;
+
+std::string IcuDateFormats::shortTime(Instant at) const {
+    return impl_->format(impl_->time.get(), at);
+}
+
+std::string IcuDateFormats::dayAndMonth(Instant at) const {
+    return impl_->format(impl_->dayMonth.get(), at);
+}
+
+std::string IcuDateFormats::locale() const {
+    return impl_->locale;
+}
+
+} // namespace platform

@@ -1,0 +1,230 @@
+#include "platform/foundation/Region.h"
+#include "platform/foundation/IcuCalendar.h"
+#include "platform/foundation/PoCatalog.h"
+#include "platform/foundation/PoStringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using platform::Instant;
+using platform::Region;
+
+namespace {
+
+// An instant from a UTC wall time and the zone's offset at it, in minutes east of UTC.
+Instant at(int y, unsigned mo, unsigned d, int h, int mi, int offsetMinutes = 0) {
+    using namespace std::chrono;
+    auto days = sys_days{year{y} / month{mo} / day{d}}.time_since_epoch().count();
+    return Instant{double(days) * 86400 + h * 3600 + mi * 60 - offsetMinutes * 60};
+}
+
+struct DayCase {
+    const char* zone;
+    Instant when;
+    Instant start;     // first instant of its day
+    Instant nextStart; // startOfDay + 1 day
+    Instant afterTwo;  // startOfDay + 2 days
+};
+
+} // namespace
+
+TEST(Calendar, StartOfDayAndAddingDaysFollowTheWallClock) {
+    const DayCase cases[] = {
+        {"UTC", at(2026, 12, 12, 10, 0), at(2026, 12, 12, 0, 0), at(2026, 12, 13, 0, 0),
+         at(2026, 12, 14, 0, 0)},
+        {"Europe/Berlin", at(2026, 12, 12, 0, 30, 60), at(2026, 12, 12, 0, 0, 60),
+         at(2026, 12, 13, 0, 0, 60), at(2026, 12, 14, 0, 0, 60)},
+        // Spring forward: a day of 23 hours.
+        {"America/New_York", at(2026, 3, 8, 12, 0, -240), at(2026, 3, 8, 0, 0, -300),
+         at(2026, 3, 9, 0, 0, -240), at(2026, 3, 10, 0, 0, -240)},
+        // Fall back: a day of 25 hours.
+        {"America/New_York", at(2026, 11, 1, 23, 0, -300), at(2026, 11, 1, 0, 0, -240),
+         at(2026, 11, 2, 0, 0, -300), at(2026, 11, 3, 0, 0, -300)},
+        // Midnight skipped: the day starts at 01:00, and one day later is 01:00 again.
+        {"America/Sao_Paulo", at(2018, 11, 4, 12, 0, -120), at(2018, 11, 4, 1, 0, -120),
+         at(2018, 11, 5, 1, 0, -120), at(2018, 11, 6, 1, 0, -120)},
+        // Two midnights (01:00 back to 00:00): the first one.
+        {"America/Havana", at(2023, 11, 5, 12, 0, -300), at(2023, 11, 5, 0, 0, -240),
+         at(2023, 11, 6, 0, 0, -300), at(2023, 11, 7, 0, 0, -300)},
+    };
+    for (const DayCase& c : cases) {
+        SCOPED_TRACE(c.zone);
+        platform::IcuCalendar calendar(c.zone);
+        EXPECT_EQ(calendar.startOfDay(c.when), c.start);
+        EXPECT_EQ(calendar.addingDays(1, c.start), c.nextStart);
+        EXPECT_EQ(calendar.addingDays(2, c.start), c.afterTwo);
+        EXPECT_TRUE(calendar.isSameDay(c.start, c.when));
+        EXPECT_FALSE(calendar.isSameDay(c.start.adding(-1), c.start));
+        EXPECT_FALSE(calendar.isSameDay(c.nextStart, c.when));
+    }
+}
+
+TEST(Calendar, AddingADayKeepsTheTimeOfDayAcrossAChangeOfOffset) {
+    platform::IcuCalendar calendar("America/New_York");
+    // 15:30 the day before spring forward is 15:30 the day after, 23 hours later.
+    Instant before = at(2026, 3, 7, 15, 30, -300);
+    EXPECT_EQ(calendar.addingDays(1, before), at(2026, 3, 8, 15, 30, -240));
+    EXPECT_EQ(calendar.addingDays(-1, at(2026, 3, 8, 15, 30, -240)), before);
+}
+
+TEST(Calendar, UnknownZonesAreRejectedAndReadAsUtc) {
+    EXPECT_TRUE(Region::knownZone("Europe/Berlin"));
+    EXPECT_TRUE(Region::knownZone("UTC"));
+    EXPECT_FALSE(Region::knownZone("Mars/Olympus"));
+    EXPECT_FALSE(Region::knownZone(""));
+    EXPECT_EQ(platform::IcuCalendar("Mars/Olympus").zone(), "UTC");
+}
+
+TEST(DateFormats, ShortTimeAndDayWithMonthAsCldrGivesThem) {
+    struct Case {
+        const char* locale;
+        const char* zone;
+        const char* time;
+        const char* day;
+    };
+    const Case cases[] = {
+        {"en_US", "UTC", "3:30\u202fPM", "Dec 12"},
+        {"de_DE", "UTC", "15:30", "12. Dez."},
+        {"en_GB", "UTC", "15:30", "12 Dec"},
+        {"de_DE", "Europe/Berlin", "16:30", "12. Dez."},
+        {"en_US", "Pacific/Kiritimati", "5:30\u202fAM", "Dec 13"},
+    };
+    Instant when = at(2026, 12, 12, 15, 30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        Region region = Region::make(c.zone, c.locale);
+        EXPECT_EQ(region.formats->shortTime(when), c.time);
+        EXPECT_EQ(region.formats->dayAndMonth(when), c.day);
+    }
+}
+
+TEST(Locale, NamesAreNormalisedAndCheckedAgainstTheLocaleData) {
+    for (const char* good : {"en_US", "de_DE", "de-AT", "de_DE.UTF-8", "de", "C", "POSIX"})
+        EXPECT_TRUE(Region::knownLocale(good)) << good;
+    for (const char* bad : {"", "xx_YY", "de_XX", "klingon", "_DE"})
+        EXPECT_FALSE(Region::knownLocale(bad)) << bad;
+    EXPECT_EQ(Region::make("UTC", "C").formats->locale(), "en_US");
+    EXPECT_EQ(Region::make("UTC", "de_DE.UTF-8").formats->locale(), "de_DE");
+}
+
+TEST(Locale, TheEnvironmentNamesItWhenNoneIsGiven) {
+    struct Env {
+        const char* lcAll;
+        const char* lcTime;
+        const char* lcMessages;
+        const char* lang;
+        const char* formats;
+        const char* today;
+    };
+    const Env cases[] = {
+        {nullptr, nullptr, nullptr, "de_DE.UTF-8", "de_DE", "Heute"},
+        {"C.UTF-8", "de_DE", nullptr, "de_DE", "en_US", "Today"},
+        {nullptr, "de_AT.UTF-8", nullptr, "en_GB", "de_AT", "Today"},
+        {nullptr, nullptr, "de_CH", "en_US", "en_US", "Heute"},
+        {nullptr, nullptr, nullptr, nullptr, "en_US", "Today"},
+        {"", "", "", "nonsense", "en_US", "Today"},
+    };
+    auto set = [](const char* name, const char* value) {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    };
+    for (const Env& e : cases) {
+        set("LC_ALL", e.lcAll);
+        set("LC_TIME", e.lcTime);
+        set("LC_MESSAGES", e.lcMessages);
+        set("LANG", e.lang);
+        Region region = Region::make("UTC", "");
+        EXPECT_EQ(region.formats->locale(), e.formats);
+        EXPECT_EQ(region.L("Today"), e.today);
+    }
+    for (const char* name : {"LC_ALL", "LC_TIME", "LC_MESSAGES", "LANG"})
+        unsetenv(name);
+}
+
+TEST(StringTable, GermanFallsBackToTheLanguageAndEnglishToItself) {
+    EXPECT_EQ(Region::make("UTC", "de_DE").L("Nothing due today"), "Heute nichts fällig");
+    EXPECT_EQ(Region::make("UTC", "de_AT").L("Open Larkspin"), "Larkspin öffnen");
+    EXPECT_EQ(Region::make("UTC", "de_DE").L("Not in any table"), "Not in any table");
+    EXPECT_EQ(Region::make("UTC", "en_US").L("Nothing due today"), "Nothing due today");
+    EXPECT_EQ(Region::make("UTC", "fr_FR").L("Reminders"), "Reminders");
+    // "Tomorrow" is shown untranslated unless the host app's words say otherwise.
+    EXPECT_EQ(Region::make("UTC", "de_DE").L("Tomorrow"), "Tomorrow");
+}
+
+TEST(StringTable, EveryTextTheWidgetsPassThroughItHasAGermanEntry) {
+    Region german = Region::make("UTC", "de_DE");
+    for (const char* english : {"Today",
+                                "Open Larkspin",
+                                "No Reminders",
+                                "Nothing due today",
+                                "Coming up",
+                                "Take Notes",
+                                "Connect a Calendar",
+                                "No events today",
+                                "New Meeting",
+                                "New Note",
+                                "Ramble",
+                                "Send the invoice",
+                                "Book the dentist",
+                                "Call the landlord",
+                                "Reminders",
+                                "Weekly",
+                                "Weekly sync",
+                                "Design review",
+                                "List",
+                                "Mark as Completed",
+                                "Reminder",
+                                "Today, or one of your lists. Tick them here.",
+                                "Your next meetings, with Take Notes.",
+                                "Quick Actions",
+                                "New Meeting, New Note and Ramble in one tap."})
+        EXPECT_NE(german.L(english), english) << english;
+}
+
+TEST(PoCatalog, ReadsWhatTranslatorsToolsWrite) {
+    platform::PoCatalog catalog = platform::parsePo(R"po(
+msgid ""
+msgstr "Language: de\n"
+
+# a comment
+msgid "Plain"
+msgstr "Schlicht"
+
+msgid ""
+"Split "
+"line"
+msgstr "Geteilte "
+"Zeile"
+
+msgid "Quote \"and\" escapes\t"
+msgstr "Zitat \"und\" Escapes\n"
+
+#, fuzzy
+msgid "Unsure"
+msgstr "Unsicher"
+
+msgid "Untranslated"
+msgstr ""
+
+msgctxt "menu"
+msgid "Open"
+msgstr "Öffnen (Menü)"
+
+msgid "File"
+msgid_plural "Files"
+msgstr[0] "Datei"
+msgstr[1] "Dateien"
+
+msgid "Broken
+msgstr "Kaputt"
+msgid "After"
+msgstr "Danach")po");
+    platform::PoCatalog expected = {{"Plain", "Schlicht"},
+                                    {"Split line", "Geteilte Zeile"},
+                                    {"Quote \"and\" escapes\t", "Zitat \"und\" Escapes\n"},
+                                    {"After", "Danach"}};
+    EXPECT_EQ(catalog, expected);
+}
