@@ -1,0 +1,11 @@
+#pragma once
+#include "platform/ui/tree/Environment.h"
+
+namespace platform {
+
+// The widget family and the environment are the view toolkit's values; the host fills them.
+using WidgetFamily = ui::WidgetFamily;
+using ColorScheme = ui::ColorScheme;
+using EnvironmentValues = ui::Environment;
+
+} // namespace platform
