@@ -1,0 +1,32 @@
+#pragma once
+#include "intents/ReminderPlaceEntity.h"
+#include "platform/foundation/Region.h"
+#include "store/WidgetStore.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace larkspin {
+
+// Which lists the Today widget can show: "Today" followed by every list of the snapshot in the
+// shared folder, read afresh at every call. Never fails: without a usable snapshot the only
+// choice is Today.
+class ReminderPlaceQuery {
+public:
+    ReminderPlaceQuery(const WidgetStore& store, platform::Region region)
+        : store_(store), region_(std::move(region)) {}
+
+    std::vector<ReminderPlaceEntity> all() const;
+    // The entities for the ids, in request order; an unknown id is dropped, a repeated one
+    // repeated.
+    std::vector<ReminderPlaceEntity> entities(const std::vector<std::string>& ids) const;
+    std::vector<ReminderPlaceEntity> suggestedEntities() const { return all(); }
+    std::optional<ReminderPlaceEntity> defaultResult() const;
+
+private:
+    const WidgetStore& store_;
+    platform::Region region_;
+};
+
+} // namespace larkspin
