@@ -25,10 +25,11 @@ enum class Cause {
 std::string_view name(Cause cause);
 
 // One reason for a date: its cause and the reminder id (ticks, due times) or the meeting's event
-// (lead, start, end) it comes from; empty for now and midnights.
+// (lead, start, end) it comes from; empty for now and midnights. The id points into the snapshot
+// or the tick table the dates were planned from, which must outlive it (the entries hold both).
 struct Reason {
     Cause cause;
-    std::string id;
+    std::string_view id;
 };
 
 // A date and every reason that asked for it, the first one first (a date is kept once however
@@ -54,10 +55,15 @@ struct EntryDatePlan {
     std::vector<EntryDate> passed;        // due times and meeting moments not later than `now`
 };
 
+// How much of the plan to keep: the dates alone (a timeline request), or also what was left out.
+enum class PlanDetail { Dates, LeftOut };
+
 // Collects the entry dates of a request made at `now`: now, each recent tick settling, each
 // timed due time (of `reminders` then `more`), each meeting's lead, start and end, and the next
-// two midnights, within the horizon; sorted, the first 48 kept.
+// two midnights, within the horizon; sorted, the first 48 kept. With PlanDetail::LeftOut it also
+// fills `overCap`, `beyondHorizon` and `passed`.
 EntryDatePlan planEntryDates(platform::Instant now, const WidgetSnapshot* snapshot,
-                             const TickTable& ticks, const platform::Calendar& calendar);
+                             const TickTable& ticks, const platform::Calendar& calendar,
+                             PlanDetail detail = PlanDetail::Dates);
 
 } // namespace larkspin
