@@ -4,7 +4,7 @@
 #include "platform/host/WidgetFamily.h"
 #include "platform/intents/AppIntent.h"
 #include "platform/intents/StoredIntent.h"
-#include "platform/ui/tree/Node.h"
+#include "platform/ui/tree/View.h"
 
 #include <concepts>
 #include <functional>
@@ -17,7 +17,7 @@
 namespace platform {
 
 // What a configuration builds for one entry: a view tree of the toolkit.
-using WidgetContent = ui::NodePtr;
+using WidgetContent = ui::View;
 
 // One widget as the bundle offers it: kind, gallery texts, families, and its provider and content
 // builder with the entry type erased, so that the host holds widgets of any entry type.
@@ -40,7 +40,7 @@ struct WidgetConfiguration {
     std::function<std::optional<HostedTimeline>(const StoredParameters& configuration,
                                                 const TimelineProviderContext&)>
         timeline;
-    // The content for one entry; null when the entry is not of the provider's type.
+    // The content for one entry; an empty view when the entry is not of the provider's type.
     std::function<WidgetContent(const HostedEntry&, const EnvironmentValues&)> content;
 
     // The platform's modifiers, in its words.
@@ -73,7 +73,7 @@ eraseContent(Content content) {
     return [content = std::move(content)](const HostedEntry& hosted,
                                           const EnvironmentValues& environment) -> WidgetContent {
         const E* entry = hosted.as<E>();
-        if (!entry) return nullptr;
+        if (!entry) return WidgetContent();
         if constexpr (std::is_invocable_v<const Content&, const E&, const EnvironmentValues&>)
             return WidgetContent(content(*entry, environment));
         else

@@ -224,14 +224,14 @@ std::optional<HostedEntry> WidgetHost::entry(WidgetId id) {
 WidgetContent WidgetHost::content(WidgetId id, ColorScheme scheme) {
     std::optional<PlacedWidget> placed = widget(id);
     std::optional<HostedEntry> shown = entry(id);
-    if (!placed || !shown) return nullptr;
+    if (!placed || !shown) return WidgetContent();
     return content(placed->kind, *shown, EnvironmentValues{placed->family, scheme});
 }
 
 WidgetContent WidgetHost::content(std::string_view kind, const HostedEntry& entry,
                                   const EnvironmentValues& environment) const {
     const WidgetConfiguration* widget = configuration(kind);
-    if (!widget || !widget->content) return nullptr;
+    if (!widget || !widget->content) return WidgetContent();
     return widget->content(entry, environment);
 }
 
