@@ -11,7 +11,8 @@ constexpr std::size_t minimumBlock = 4096;
 
 void TextArena::reserve(std::size_t bytes) {
     if (!blocks_.empty() && blocks_.back().size - blocks_.back().used >= bytes) return;
-    Block block{std::make_unique<std::byte[]>(bytes), bytes, 0};
+    // Not zeroed: a large reserve costs only the pages that are written.
+    Block block{std::make_unique_for_overwrite<std::byte[]>(bytes), bytes, 0};
     blocks_.push_back(std::move(block));
 }
 
@@ -26,7 +27,7 @@ char* TextArena::allocate(std::size_t bytes, std::size_t align) {
     }
     // A fresh block; new[] aligns it for any fundamental type.
     std::size_t size = std::max(bytes, minimumBlock);
-    blocks_.push_back(Block{std::make_unique<std::byte[]>(size), size, bytes});
+    blocks_.push_back(Block{std::make_unique_for_overwrite<std::byte[]>(size), size, bytes});
     return reinterpret_cast<char*>(blocks_.back().bytes.get());
 }
 

@@ -1,0 +1,270 @@
+#include "model/Decoding.h"
+
+#include "platform/foundation/Json.h"
+
+#include <new>
+
+namespace larkspin {
+
+namespace {
+
+using platform::JsonValue;
+
+constexpr const char* aString = "a string";
+constexpr const char* aNumber = "a number";
+constexpr const char* aBoolean = "true or false";
+constexpr const char* anArrayOfStrings = "an array of strings";
+constexpr const char* anArray = "an array";
+constexpr const char* anObject = "an object";
+
+// Which required keys an object has shown so far: one bit per key.
+class Seen {
+public:
+    void mark(unsigned bit) { bits_ |= 1u << bit; }
+    bool has(unsigned bit) const { return bits_ & (1u << bit); }
+
+private:
+    unsigned bits_ = 0;
+};
+
+// Reads widgets.json into one snapshot. Every text is copied into the snapshot's arena, which is
+// made as large as the input up front, so the texts of a snapshot take one allocation.
+class SnapshotReader {
+public:
+    explicit SnapshotReader(WidgetSnapshot& snapshot) : snapshot_(snapshot) {}
+
+    bool readSnapshot(JsonValue& value) {
+        enum : unsigned { v, at, reminders, words };
+        Seen seen;
+        bool read = value.readObject([&](std::string_view key, JsonValue& member) {
+            if (key == "v") return seen.mark(v), member.readInteger(snapshot_.v);
+            if (key == "at") return seen.mark(at), member.readNumber(snapshot_.at);
+            if (key == "reminders")
+                return seen.mark(reminders), readReminders(member, snapshot_.reminders);
+            if (key == "places")
+                return readOptional(member, snapshot_.places, &SnapshotReader::readPlaces);
+            if (key == "more")
+                return readOptional(member, snapshot_.more, &SnapshotReader::readReminders);
+            if (key == "meetings")
+                return readOptional(member, snapshot_.meetings, &SnapshotReader::readMeetings);
+            if (key == "words") return seen.mark(words), readWords(member);
+            return member.skip();
+        });
+        if (!read) return false;
+        if (!seen.has(v)) return value.missing("v", "a whole number fitting 64 bits");
+        if (!seen.has(at)) return value.missing("at", aNumber);
+        if (!seen.has(reminders)) return value.missing("reminders", anArray);
+        if (!seen.has(words)) return value.missing("words", anObject);
+        return true;
+    }
+
+private:
+    // An optional list: null or no key leaves it absent; anything else must read as the list.
+    template <class List>
+    bool readOptional(JsonValue& value, std::optional<List>& list,
+                      bool (SnapshotReader::*read)(JsonValue&, List&)) {
+        if (value.isNull()) {
+            list.reset();
+            return true;
+        }
+        list.emplace();
+        return (this->*read)(value, *list);
+    }
+
+    bool readText(JsonValue& value, Text& text) {
+        std::string_view read;
+        if (!value.readString(read)) return false;
+        text = snapshot_.arena.keep(read);
+        return true;
+    }
+
+    bool readOptionalText(JsonValue& value, std::optional<Text>& text) {
+        if (value.isNull()) {
+            text.reset();
+            return true;
+        }
+        return readText(value, text.emplace());
+    }
+
+    // A list of texts; their views are gathered in `scratch_` and then kept in the arena.
+    bool readTexts(JsonValue& value, std::span<const Text>& texts) {
+        scratch_.clear();
+        bool read = value.readArray([&](JsonValue& element) {
+            std::string_view text;
+            if (!element.readString(text)) return false;
+            scratch_.push_back(snapshot_.arena.keep(text));
+            return true;
+        });
+        if (!read) return false;
+        texts = snapshot_.arena.keep(std::span<const Text>(scratch_));
+        return true;
+    }
+
+    bool readReminders(JsonValue& value, std::vector<WidgetReminder>& list) {
+        list.clear();
+        return value.readArray(
+            [&](std::size_t count) { list.reserve(count); },
+            [&](JsonValue& element) { return readReminder(element, list.emplace_back()); });
+    }
+
+    bool readReminder(JsonValue& value, WidgetReminder& reminder) {
+        enum : unsigned { id, title, timed, list, color, flagged };
+        Seen seen;
+        bool read = value.readObject([&](std::string_view key, JsonValue& member) {
+            switch (key.size() ? key[0] : 0) {
+            case 'i':
+                if (key == "id") return seen.mark(id), readText(member, reminder.id);
+                break;
+            case 't':
+                if (key == "title") return seen.mark(title), readText(member, reminder.title);
+                if (key == "timed") return seen.mark(timed), member.readBoolean(reminder.timed);
+                break;
+            case 'd':
+                if (key == "due") {
+                    if (member.isNull()) return reminder.due.reset(), true;
+                    return member.readNumber(reminder.due.emplace());
+                }
+                break;
+            case 'l':
+                if (key == "list") return seen.mark(list), readText(member, reminder.list);
+                break;
+            case 'c':
+                if (key == "color") return seen.mark(color), readTexts(member, reminder.color);
+                break;
+            case 'f':
+                if (key == "flagged")
+                    return seen.mark(flagged), member.readBoolean(reminder.flagged);
+                break;
+            case 'm':
+                if (key == "marks") return readOptionalText(member, reminder.marks);
+                break;
+            case 'r':
+                if (key == "repeat") return readOptionalText(member, reminder.repeat);
+                break;
+            }
+            return member.skip();
+        });
+        if (!read) return false;
+        if (!seen.has(id)) return value.missing("id", aString);
+        if (!seen.has(title)) return value.missing("title", aString);
+        if (!seen.has(timed)) return value.missing("timed", aBoolean);
+        if (!seen.has(list)) return value.missing("list", aString);
+        if (!seen.has(color)) return value.missing("color", anArrayOfStrings);
+        if (!seen.has(flagged)) return value.missing("flagged", aBoolean);
+        return true;
+    }
+
+    bool readPlaces(JsonValue& value, std::vector<WidgetPlace>& list) {
+        list.clear();
+        return value.readArray(
+            [&](std::size_t count) { list.reserve(count); },
+            [&](JsonValue& element) { return readPlace(element, list.emplace_back()); });
+    }
+
+    bool readPlace(JsonValue& value, WidgetPlace& place) {
+        enum : unsigned { id, name, color, ids, count };
+        Seen seen;
+        bool read = value.readObject([&](std::string_view key, JsonValue& member) {
+            if (key == "id") return seen.mark(id), readText(member, place.id);
+            if (key == "name") return seen.mark(name), readText(member, place.name);
+            if (key == "color") return seen.mark(color), readTexts(member, place.color);
+            if (key == "ids") return seen.mark(ids), readTexts(member, place.ids);
+            if (key == "count") return seen.mark(count), member.readInteger(place.count);
+            return member.skip();
+        });
+        if (!read) return false;
+        if (!seen.has(id)) return value.missing("id", aString);
+        if (!seen.has(name)) return value.missing("name", aString);
+        if (!seen.has(color)) return value.missing("color", anArrayOfStrings);
+        if (!seen.has(ids)) return value.missing("ids", anArrayOfStrings);
+        if (!seen.has(count)) return value.missing("count", "a whole number fitting 64 bits");
+        return true;
+    }
+
+    bool readMeetings(JsonValue& value, std::vector<WidgetMeeting>& list) {
+        list.clear();
+        return value.readArray(
+            [&](std::size_t count) { list.reserve(count); },
+            [&](JsonValue& element) { return readMeeting(element, list.emplace_back()); });
+    }
+
+    bool readMeeting(JsonValue& value, WidgetMeeting& meeting) {
+        enum : unsigned { event, title, start, end };
+        Seen seen;
+        bool read = value.readObject([&](std::string_view key, JsonValue& member) {
+            if (key == "event") return seen.mark(event), readText(member, meeting.event);
+            if (key == "title") return seen.mark(title), readText(member, meeting.title);
+            if (key == "start") return seen.mark(start), member.readNumber(meeting.start);
+            if (key == "end") return seen.mark(end), member.readNumber(meeting.end);
+            return member.skip();
+        });
+        if (!read) return false;
+        if (!seen.has(event)) return value.missing("event", aString);
+        if (!seen.has(title)) return value.missing("title", aString);
+        if (!seen.has(start)) return value.missing("start", aNumber);
+        if (!seen.has(end)) return value.missing("end", aNumber);
+        return true;
+    }
+
+    bool readWords(JsonValue& value) {
+        snapshot_.words.clear();
+        return value.readObject([&](std::string_view key, JsonValue& member) {
+            std::string_view text;
+            if (!member.readString(text)) return false;
+            Text kept = snapshot_.arena.keep(key);
+            snapshot_.words.emplace_back(kept, snapshot_.arena.keep(text));
+            return true;
+        });
+    }
+
+    WidgetSnapshot& snapshot_;
+    std::vector<Text> scratch_;
+};
+
+DecodeFault faultOf(const platform::JsonFault& fault) {
+    return DecodeFault{fault.path, fault.expected, fault.found};
+}
+
+Decoded<SnapshotRef> decode(const platform::Bytes& bytes) {
+    Decoded<SnapshotRef> result;
+    try {
+        auto snapshot = std::make_shared<WidgetSnapshot>();
+        snapshot->arena.reserve(bytes.size());
+        platform::JsonDocument document(bytes);
+        SnapshotReader reader(*snapshot);
+        if (document.read(anObject, [&](JsonValue& root) { return reader.readSnapshot(root); })) {
+            result.value = std::move(snapshot);
+        } else {
+            result.fault = faultOf(document.fault());
+        }
+    } catch (const std::bad_alloc&) {
+        result.value.reset();
+        result.fault = DecodeFault{"", "a file that fits in memory", "too little memory"};
+    }
+    return result;
+}
+
+} // namespace
+
+std::string DecodeFault::text() const {
+    return platform::JsonFault{path, expected, found}.text();
+}
+
+SnapshotRef decodeSnapshot(const platform::Bytes& bytes) {
+    auto decoded = decode(bytes);
+    return decoded.value ? *decoded.value : nullptr;
+}
+
+SnapshotRef decodeSnapshot(std::string_view bytes) {
+    try {
+        return decodeSnapshot(platform::Bytes(bytes));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+Decoded<SnapshotRef> diagnoseSnapshot(const platform::Bytes& bytes) {
+    return decode(bytes);
+}
+
+} // namespace larkspin

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace platform {
+
+// The bytes of a whole file, followed by `padding` zero bytes that are not part of it. JSON parsing
+// reads up to that far past the end, so a file read once can be parsed in place without a copy.
+class Bytes {
+public:
+    static constexpr std::size_t padding = 64;
+
+    Bytes() : Bytes(std::string_view{}) {}
+    // Copies `text` and adds the padding.
+    explicit Bytes(std::string_view text);
+
+    const char* data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+    std::string_view view() const { return {data_.get(), size_}; }
+
+private:
+    friend std::optional<Bytes> readAll(const std::filesystem::path& file);
+    Bytes(std::unique_ptr<char[]> data, std::size_t size) : data_(std::move(data)), size_(size) {}
+
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+};
+
+// The whole content of a file, or none when it is missing or cannot be read.
+std::optional<Bytes> readAll(const std::filesystem::path& file);
+
+// Replaces `file` as a whole: the bytes go to a temporary file in the same folder, which is flushed
+// to disk and then renamed over the old one, so a reader sees the old or the new content, never a
+// mix. False when that fails; the old file is then unchanged and the temporary file is gone.
+bool replaceAll(const std::filesystem::path& file, std::string_view bytes);
+
+// Holds an exclusive lock on a folder for its life, so that read-change-replace sequences of
+// cooperating processes on files of that folder run one after the other. The lock is flock(2) on
+// the folder's own descriptor: no lock file appears in the folder, and the kernel drops the lock
+// when the holder exits, also when it is killed. Not held when the folder cannot be opened.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& folder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool held() const { return held_; }
+
+private:
+    int descriptor_ = -1;
+    bool held_ = false;
+};
+
+} // namespace platform

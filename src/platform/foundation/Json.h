@@ -1,0 +1,245 @@
+#pragma once
+// Strict reading of JSON documents into the caller's own records, on simdjson's On-Demand API.
+//
+// The caller walks the document in one pass with callbacks (readObject, readArray) and typed reads
+// (readString, readNumber, ...). Each read either succeeds or records what was expected where, and
+// everything unwinds to the first fault: its JSON path is put together on the way out, so success
+// costs no bookkeeping at all. Everything here is inline, so the walk compiles down to the simdjson
+// calls it stands for. Values the caller does not want are still read whole (skip), because
+// On-Demand would otherwise pass over them without checking that they are valid JSON.
+//
+// Only this header names simdjson; callers use the types below.
+#include "platform/foundation/Files.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <simdjson.h>
+
+namespace platform {
+
+// Where and why a document was not read: the JSON Pointer (RFC 6901) of the value at fault, what
+// was expected there and what was found.
+struct JsonFault {
+    std::string path;     // "" is the whole document
+    std::string expected; // "true or false"
+    std::string found;    // "a number (1)", "null", "nothing", "malformed JSON ..."
+    // "/reminders/2/flagged: expected true or false, found a number (1)"
+    std::string text() const;
+};
+
+class JsonDocument;
+
+// One value of a document, read once, in document order.
+class JsonValue {
+public:
+    // True when the value is JSON null (then it is read); false for anything else, without a fault.
+    [[nodiscard]] bool isNull();
+
+    // Each read returns false and records the fault when the value is not of that kind.
+    [[nodiscard]] bool readString(std::string_view& text); // valid until the document ends
+    [[nodiscard]] bool readNumber(double& number);
+    [[nodiscard]] bool readInteger(std::int64_t& number); // whole, fitting 64 bits signed
+    [[nodiscard]] bool readBoolean(bool& value);          // JSON true or false only
+
+    // Calls each(JsonValue&) for every element in order; each returns false to stop with a fault.
+    template <class Each> [[nodiscard]] bool readArray(Each&& each);
+    // Calls each(std::string_view key, JsonValue&) for every member in order.
+    template <class Each> [[nodiscard]] bool readObject(Each&& each);
+    // As readArray, first calling start(std::size_t count) with the number of elements, so that
+    // room can be made for them at once. Counting costs a quick pass over the array's outline.
+    template <class Start, class Each> [[nodiscard]] bool readArray(Start&& start, Each&& each);
+
+    // Reads any valid JSON value and throws it away.
+    [[nodiscard]] bool skip();
+
+    // Records that `key` of the object being read is missing (or null) although `expected`.
+    [[nodiscard]] bool missing(std::string_view key, std::string_view expected);
+    // Records that this value is unusable for a reason of the caller's.
+    [[nodiscard]] bool fail(std::string_view expected);
+
+private:
+    friend class JsonDocument;
+    JsonValue(simdjson::ondemand::value value, JsonDocument& document)
+        : value_(value), document_(&document) {}
+
+    template <class Each> bool readElements(simdjson::ondemand::array& array, Each&& each);
+    bool skip(int depth);
+    bool skipNumber();
+    bool failKind(std::string_view expected, simdjson::error_code error = simdjson::INCORRECT_TYPE);
+
+    simdjson::ondemand::value value_;
+    JsonDocument* document_;
+};
+
+// One JSON document, parsed in place from a whole file's bytes (the padding makes a copy
+// unnecessary). Holds the parser's working memory until it is destroyed.
+class JsonDocument {
+public:
+    // Deeper nesting than this is refused rather than followed.
+    static constexpr int maximumDepth = 1024;
+
+    explicit JsonDocument(const Bytes& bytes);
+    ~JsonDocument();
+    JsonDocument(const JsonDocument&) = delete;
+    JsonDocument& operator=(const JsonDocument&) = delete;
+
+    // Reads the document's one value with read(JsonValue&), then requires the end of the document.
+    // `expected` says what the top level must be ("an object"), for a document that is one scalar.
+    template <class Read> [[nodiscard]] bool read(std::string_view expected, Read&& read);
+
+    const JsonFault& fault() const { return fault_; }
+
+private:
+    friend class JsonValue;
+
+    bool recordFault(std::string_view expected, std::string found);
+    bool recordError(simdjson::error_code error);
+    static void prependKey(JsonFault& fault, std::string_view key);
+    static void prependIndex(JsonFault& fault, std::size_t index);
+    std::string describeFound(simdjson::ondemand::value& value, simdjson::error_code error);
+    std::string describeScalarDocument();
+
+    const Bytes& bytes_;
+    simdjson::ondemand::parser* parser_ = nullptr;
+    std::unique_ptr<simdjson::ondemand::parser> ownParser_;
+    simdjson::ondemand::document document_;
+    simdjson::error_code openError_ = simdjson::SUCCESS;
+    JsonFault fault_;
+    bool faulted_ = false;
+};
+
+// Writes a JSON object from each text to a number such that every number reads back as the same
+// double. None when that cannot be done: a number that is not finite, or a text that is not UTF-8.
+template <class Table> std::optional<std::string> writeNumberObject(const Table& table);
+std::optional<std::string> writeNumberObject(const std::pair<std::string_view, double>* members,
+                                             std::size_t count);
+
+// ---------------------------------------------------------------------------------------------
+// Inline implementation.
+
+inline bool JsonValue::isNull() {
+    bool null = false;
+    if (value_.is_null().get(null)) return false;
+    return null;
+}
+
+inline bool JsonValue::readString(std::string_view& text) {
+    if (auto error = value_.get_string().get(text)) return failKind("a string", error);
+    return true;
+}
+
+inline bool JsonValue::readNumber(double& number) {
+    if (auto error = value_.get_double().get(number)) return failKind("a number", error);
+    return true;
+}
+
+inline bool JsonValue::readInteger(std::int64_t& number) {
+    if (auto error = value_.get_int64().get(number))
+        return failKind("a whole number fitting 64 bits", error);
+    return true;
+}
+
+inline bool JsonValue::readBoolean(bool& value) {
+    if (auto error = value_.get_bool().get(value)) return failKind("true or false", error);
+    return true;
+}
+
+template <class Each> inline bool JsonValue::readArray(Each&& each) {
+    simdjson::ondemand::array array;
+    if (auto error = value_.get_array().get(array)) return failKind("an array", error);
+    return readElements(array, each);
+}
+
+template <class Start, class Each> inline bool JsonValue::readArray(Start&& start, Each&& each) {
+    simdjson::ondemand::array array;
+    if (auto error = value_.get_array().get(array)) return failKind("an array", error);
+    std::size_t count = 0;
+    if (auto error = array.count_elements().get(count)) return document_->recordError(error);
+    start(count);
+    return readElements(array, each);
+}
+
+template <class Each>
+inline bool JsonValue::readElements(simdjson::ondemand::array& array, Each&& each) {
+    std::size_t index = 0;
+    for (auto element : array) {
+        simdjson::ondemand::value item;
+        if (auto error = std::move(element).get(item)) return document_->recordError(error);
+        JsonValue value(item, *document_);
+        if (!each(value)) {
+            JsonDocument::prependIndex(document_->fault_, index);
+            return false;
+        }
+        ++index;
+    }
+    return true;
+}
+
+template <class Each> inline bool JsonValue::readObject(Each&& each) {
+    simdjson::ondemand::object object;
+    if (auto error = value_.get_object().get(object)) return failKind("an object", error);
+    for (auto member : object) {
+        simdjson::ondemand::field field;
+        if (auto error = std::move(member).get(field)) return document_->recordError(error);
+        std::string_view key;
+        if (auto error = field.unescaped_key().get(key)) return document_->recordError(error);
+        JsonValue value(field.value(), *document_);
+        if (!each(key, value)) {
+            JsonDocument::prependKey(document_->fault_, key);
+            return false;
+        }
+    }
+    return true;
+}
+
+inline bool JsonValue::skip() {
+    return skip(0);
+}
+
+inline bool JsonValue::missing(std::string_view key, std::string_view expected) {
+    document_->recordFault(expected, "nothing");
+    JsonDocument::prependKey(document_->fault_, key);
+    return false;
+}
+
+inline bool JsonValue::fail(std::string_view expected) {
+    return failKind(expected);
+}
+
+inline bool JsonValue::failKind(std::string_view expected, simdjson::error_code error) {
+    return document_->recordFault(expected, document_->describeFound(value_, error));
+}
+
+template <class Read> inline bool JsonDocument::read(std::string_view expected, Read&& read) {
+    if (openError_) return recordError(openError_);
+    simdjson::ondemand::value root;
+    if (auto error = document_.get_value().get(root)) {
+        // A scalar at the top level cannot be had as a value; none of our documents is one.
+        if (error == simdjson::SCALAR_DOCUMENT_AS_VALUE)
+            return recordFault(expected, describeScalarDocument());
+        return recordError(error);
+    }
+    JsonValue value(root, *this);
+    if (!read(value)) return false;
+    // At the end of the document, the next token is out of bounds.
+    const char* next = nullptr;
+    if (document_.current_location().get(next) != simdjson::OUT_OF_BOUNDS)
+        return recordFault("the end of the document", "more JSON after it");
+    return true;
+}
+
+template <class Table> std::optional<std::string> writeNumberObject(const Table& table) {
+    std::vector<std::pair<std::string_view, double>> members;
+    members.reserve(table.size());
+    for (const auto& [key, number] : table)
+        members.emplace_back(key, number);
+    return writeNumberObject(members.data(), members.size());
+}
+
+} // namespace platform
