@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/ui/tree/View.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace larkspin {
+
+// The heading line of a widget: a title at the leading edge and, when positive, a count at the
+// trailing edge.
+struct Heading {
+    std::string title;                 // shown as given
+    std::optional<std::int64_t> count; // none, 0 or negative: no count
+
+    platform::ui::View body() const;
+};
+
+} // namespace larkspin
