@@ -1,0 +1,686 @@
+#include "platform/ui/layout/LayoutEngine.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <type_traits>
+#include <unordered_map>
+
+namespace platform::ui {
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double defaultSpacing = 8;
+constexpr double textAboveTextSpacing = 4;
+// Shapes asked for their ideal size answer the platform's 10 x 10.
+constexpr double shapeIdealLength = 10;
+
+enum class Axis : std::uint8_t { none, horizontal, vertical };
+
+// The text settings that reach a view from the modifiers around it.
+struct TextEnvironment {
+    Font font = Font::body();
+    std::optional<int> lineLimit;
+    double minimumScaleFactor = 1;
+    bool monospacedDigit = false;
+    TextAlignment alignment = TextAlignment::leading;
+
+    friend bool operator==(const TextEnvironment&, const TextEnvironment&) = default;
+
+    std::uint64_t hash() const {
+        std::uint64_t h = std::bit_cast<std::uint64_t>(font.pointSize());
+        h = h * 31 + static_cast<std::uint64_t>(font.resolvedWeight());
+        h = h * 31 + static_cast<std::uint64_t>(lineLimit.value_or(-1) + 1);
+        h = h * 31 + std::bit_cast<std::uint64_t>(minimumScaleFactor);
+        h = h * 31 + (monospacedDigit ? 1 : 0);
+        return h * 31 + static_cast<std::uint64_t>(alignment);
+    }
+};
+
+TextEnvironment applying(TextEnvironment env, const Modifier& modifier) {
+    if (auto* m = std::get_if<FontModifier>(&modifier))
+        env.font = m->font;
+    else if (auto* m = std::get_if<LineLimit>(&modifier))
+        env.lineLimit = m->lines;
+    else if (auto* m = std::get_if<MinimumScaleFactor>(&modifier))
+        env.minimumScaleFactor = m->factor;
+    else if (std::holds_alternative<MonospacedDigit>(modifier))
+        env.monospacedDigit = true;
+    else if (auto* m = std::get_if<MultilineTextAlignment>(&modifier))
+        env.alignment = m->alignment;
+    return env;
+}
+
+// A size with the first text baseline from the top, when the view holds text.
+struct Measured {
+    Size size;
+    std::optional<double> baseline;
+    std::optional<TextBox> text;
+    std::optional<SymbolBox> symbol;
+};
+
+double along(Size s, Axis axis) {
+    return axis == Axis::vertical ? s.height : s.width;
+}
+double across(Size s, Axis axis) {
+    return axis == Axis::vertical ? s.width : s.height;
+}
+std::optional<double> along(const ProposedSize& p, Axis axis) {
+    return axis == Axis::vertical ? p.height : p.width;
+}
+std::optional<double> across(const ProposedSize& p, Axis axis) {
+    return axis == Axis::vertical ? p.width : p.height;
+}
+ProposedSize proposing(Axis axis, std::optional<double> major, std::optional<double> minor) {
+    return axis == Axis::vertical ? ProposedSize{minor, major} : ProposedSize{major, minor};
+}
+
+double factor(HorizontalAlignment a) {
+    return a == HorizontalAlignment::leading ? 0 : a == HorizontalAlignment::center ? 0.5 : 1;
+}
+double factor(VerticalAlignment a) {
+    return a == VerticalAlignment::top ? 0 : a == VerticalAlignment::bottom ? 1 : 0.5;
+}
+Point aligned(Alignment a, Size outer, Size inner) {
+    return {(outer.width - inner.width) * factor(a.horizontal),
+            (outer.height - inner.height) * factor(a.vertical)};
+}
+
+bool isSpacer(const Node& n) {
+    return n.as<SpacerValues>() != nullptr;
+}
+bool isText(const Node& n) {
+    return n.as<TextValues>() != nullptr;
+}
+
+double layoutPriority(const Node& n) {
+    double priority = 0;
+    for (auto& m : n.modifiers)
+        if (auto* p = std::get_if<LayoutPriority>(&m)) priority = p->priority;
+    return priority;
+}
+
+// The children a stack lays out: a ForEach stands for its children.
+void flatten(const Node& parent, std::vector<const Node*>& out) {
+    for (auto& child : parent.children) {
+        if (child->as<ForEachValues>() && child->modifiers.empty())
+            flatten(*child, out);
+        else
+            out.push_back(child.get());
+    }
+}
+
+struct Insets {
+    double top = 0, leading = 0, bottom = 0, trailing = 0;
+};
+Insets insetsOf(const Padding& p) {
+    Insets i;
+    if (p.edges.has(Edges::top)) i.top = p.amount;
+    if (p.edges.has(Edges::leading)) i.leading = p.amount;
+    if (p.edges.has(Edges::bottom)) i.bottom = p.amount;
+    if (p.edges.has(Edges::trailing)) i.trailing = p.amount;
+    return i;
+}
+std::optional<double> shrunk(std::optional<double> length, double by) {
+    if (!length) return length;
+    return std::max(0.0, *length - by);
+}
+
+// A flexible frame's offer to its child along one axis, and its own length.
+std::optional<double> flexibleOffer(std::optional<double> proposed, std::optional<double> min,
+                                    std::optional<double> ideal, std::optional<double> max) {
+    if (!proposed) return ideal;
+    double v = *proposed;
+    if (max) v = std::min(v, *max);
+    if (min) v = std::max(v, *min);
+    return v;
+}
+double flexibleLength(std::optional<double> proposed, std::optional<double> min,
+                      std::optional<double> ideal, std::optional<double> max, double child) {
+    double p = proposed ? *proposed : ideal ? *ideal : child;
+    if (min && max) return std::clamp(p, *min, std::max(*min, *max));
+    if (min) return p < child ? std::max(p, *min) : std::max(child, *min);
+    if (max) return p > child ? std::min(p, *max) : child;
+    return proposed || !ideal ? child : *ideal;
+}
+
+struct Key {
+    const Node* node;
+    std::size_t level;
+    Axis axis;
+    std::uint64_t width, height, env;
+    friend bool operator==(const Key&, const Key&) = default;
+};
+struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+        std::size_t h = std::hash<const void*>()(k.node);
+        for (std::uint64_t v :
+             {std::uint64_t(k.level), std::uint64_t(k.axis), k.width, k.height, k.env})
+            h = h * 1099511628211ull ^ std::hash<std::uint64_t>()(v);
+        return h;
+    }
+};
+std::uint64_t bitsOf(std::optional<double> v) {
+    return v ? std::bit_cast<std::uint64_t>(*v) : 0x7ff8dead00000000ull;
+}
+
+// How a stack shares out its room.
+struct StackPlan {
+    std::vector<const Node*> children;
+    std::vector<ProposedSize> proposals;
+    std::vector<Measured> sizes;
+    std::vector<Point> positions;
+    Size size;
+    std::optional<double> baseline;
+};
+
+class Engine {
+public:
+    explicit Engine(const TextMeasurer& measurer) : measurer_(measurer) {}
+
+    Measured measure(const Node& node, std::size_t level, ProposedSize p,
+                     const TextEnvironment& env, Axis axis) {
+        Key key{&node, level, axis, bitsOf(p.width), bitsOf(p.height), env.hash()};
+        if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+        Measured m = level == 0 ? measureElement(node, p, env, axis)
+                                : measureModifier(node, level, p, env, axis);
+        cache_.emplace(key, m);
+        return m;
+    }
+
+    // Places the view (node at `level`) at `origin` in layout space; `shift` is the drawing offset
+    // that offset modifiers around it add.
+    void place(const Node& node, std::size_t level, ProposedSize p, Point origin,
+               const TextEnvironment& env, Axis axis, Point shift, LayoutBox& box) {
+        Measured m = measure(node, level, p, env, axis);
+        Rect rect{origin.x + shift.x, origin.y + shift.y, m.size.width, m.size.height};
+        if (level == 0) {
+            box.content = rect;
+            placeElement(node, p, origin, env, axis, shift, m, box);
+            return;
+        }
+        const Modifier& modifier = node.modifiers[level - 1];
+        if (auto* o = std::get_if<Offset>(&modifier)) rect = rect.offsetBy(o->x, o->y);
+        box.frames[level - 1] = rect;
+        TextEnvironment inner = applying(env, modifier);
+        if (auto* f = std::get_if<FixedFrame>(&modifier)) {
+            ProposedSize cp{f->width ? f->width : p.width, f->height ? f->height : p.height};
+            Measured c = measure(node, level - 1, cp, inner, Axis::none);
+            Point at = aligned(f->alignment, m.size, c.size);
+            place(node, level - 1, cp, {origin.x + at.x, origin.y + at.y}, inner, Axis::none, shift,
+                  box);
+        } else if (auto* f = std::get_if<FlexibleFrame>(&modifier)) {
+            ProposedSize cp = flexibleProposal(*f, p);
+            Measured c = measure(node, level - 1, cp, inner, Axis::none);
+            Point at = aligned(f->alignment, m.size, c.size);
+            place(node, level - 1, cp, {origin.x + at.x, origin.y + at.y}, inner, Axis::none, shift,
+                  box);
+        } else if (auto* pad = std::get_if<Padding>(&modifier)) {
+            Insets i = insetsOf(*pad);
+            ProposedSize cp{shrunk(p.width, i.leading + i.trailing),
+                            shrunk(p.height, i.top + i.bottom)};
+            place(node, level - 1, cp, {origin.x + i.leading, origin.y + i.top}, inner, Axis::none,
+                  shift, box);
+        } else if (auto* o = std::get_if<Offset>(&modifier)) {
+            place(node, level - 1, p, origin, inner, axis, {shift.x + o->x, shift.y + o->y}, box);
+        } else {
+            place(node, level - 1, p, origin, inner, axis, shift, box);
+            const NodePtr* attached = nullptr;
+            Alignment alignment;
+            if (auto* b = std::get_if<Background>(&modifier))
+                attached = &b->view, alignment = b->alignment;
+            if (auto* o = std::get_if<Overlay>(&modifier))
+                attached = &o->view, alignment = o->alignment;
+            if (attached && *attached) {
+                // Proposed the main view's size, aligned inside it; the main view keeps its size.
+                const Node& view = **attached;
+                ProposedSize ap = ProposedSize::of(m.size);
+                Measured a = measure(view, view.modifiers.size(), ap, env, Axis::none);
+                Point at = aligned(alignment, m.size, a.size);
+                LayoutBox attachment = emptyBox(view);
+                place(view, view.modifiers.size(), ap, {origin.x + at.x, origin.y + at.y}, env,
+                      Axis::none, shift, attachment);
+                box.attachments.emplace_back(level - 1, std::move(attachment));
+            }
+        }
+    }
+
+    static LayoutBox emptyBox(const Node& node) {
+        LayoutBox box;
+        box.node = &node;
+        box.frames.resize(node.modifiers.size());
+        return box;
+    }
+
+private:
+    static ProposedSize flexibleProposal(const FlexibleFrame& f, ProposedSize p) {
+        return {flexibleOffer(p.width, f.minWidth, f.idealWidth, f.maxWidth),
+                flexibleOffer(p.height, f.minHeight, f.idealHeight, f.maxHeight)};
+    }
+
+    Measured measureModifier(const Node& node, std::size_t level, ProposedSize p,
+                             const TextEnvironment& env, Axis axis) {
+        const Modifier& modifier = node.modifiers[level - 1];
+        TextEnvironment inner = applying(env, modifier);
+        if (auto* f = std::get_if<FixedFrame>(&modifier)) {
+            ProposedSize cp{f->width ? f->width : p.width, f->height ? f->height : p.height};
+            Measured c = measure(node, level - 1, cp, inner, Axis::none);
+            Size s{f->width ? std::max(0.0, *f->width) : c.size.width,
+                   f->height ? std::max(0.0, *f->height) : c.size.height};
+            return framed(f->alignment, s, c);
+        }
+        if (auto* f = std::get_if<FlexibleFrame>(&modifier)) {
+            ProposedSize cp = flexibleProposal(*f, p);
+            Measured c = measure(node, level - 1, cp, inner, Axis::none);
+            Size s{flexibleLength(p.width, f->minWidth, f->idealWidth, f->maxWidth, c.size.width),
+                   flexibleLength(p.height, f->minHeight, f->idealHeight, f->maxHeight,
+                                  c.size.height)};
+            return framed(f->alignment, s, c);
+        }
+        if (auto* pad = std::get_if<Padding>(&modifier)) {
+            Insets i = insetsOf(*pad);
+            ProposedSize cp{shrunk(p.width, i.leading + i.trailing),
+                            shrunk(p.height, i.top + i.bottom)};
+            Measured c = measure(node, level - 1, cp, inner, Axis::none);
+            Measured m;
+            m.size = {std::max(0.0, c.size.width + i.leading + i.trailing),
+                      std::max(0.0, c.size.height + i.top + i.bottom)};
+            if (c.baseline) m.baseline = *c.baseline + i.top;
+            return m;
+        }
+        return bare(measure(node, level - 1, p, inner, axis));
+    }
+
+    // Only the size and baseline: what a view wrapping another takes from it.
+    static Measured bare(const Measured& inner) {
+        Measured m;
+        m.size = inner.size;
+        m.baseline = inner.baseline;
+        return m;
+    }
+
+    static Measured framed(Alignment alignment, Size s, const Measured& child) {
+        Measured m;
+        m.size = s;
+        if (child.baseline) m.baseline = aligned(alignment, s, child.size).y + *child.baseline;
+        return m;
+    }
+
+    Measured measureElement(const Node& node, ProposedSize p, const TextEnvironment& env,
+                            Axis axis) {
+        Measured m;
+        std::visit(
+            [&](const auto& e) {
+                using T = std::decay_t<decltype(e)>;
+                if constexpr (std::is_same_v<T, VStackValues>) {
+                    StackPlan plan =
+                        planStack(node, Axis::vertical, e.spacing,
+                                  Alignment{e.alignment, VerticalAlignment::top}, p, env);
+                    m.size = plan.size;
+                    m.baseline = plan.baseline;
+                } else if constexpr (std::is_same_v<T, HStackValues>) {
+                    StackPlan plan =
+                        planStack(node, Axis::horizontal, e.spacing,
+                                  Alignment{HorizontalAlignment::leading, e.alignment}, p, env);
+                    m.size = plan.size;
+                    m.baseline = plan.baseline;
+                } else if constexpr (std::is_same_v<T, ZStackValues> ||
+                                     std::is_same_v<T, ForEachValues>) {
+                    StackPlan plan = planZStack(node, zAlignment(node), p, env);
+                    m.size = plan.size;
+                    m.baseline = plan.baseline;
+                } else if constexpr (std::is_same_v<T, SpacerValues>) {
+                    m.size = spacerSize(e, p, axis);
+                } else if constexpr (std::is_same_v<T, TextValues>) {
+                    m = setText(e.text, p, env);
+                } else if constexpr (std::is_same_v<T, ImageValues>) {
+                    SymbolBox s{env.font.pointSize(), env.font.resolvedWeight(), 0};
+                    SymbolMetrics metrics =
+                        measurer_.measureSymbol(e.symbol, s.pointSize, s.weight);
+                    s.baseline = metrics.baseline;
+                    m.size = {metrics.width, metrics.height};
+                    m.baseline = metrics.baseline;
+                    m.symbol = s;
+                } else if constexpr (std::is_same_v<T, RoundedRectangleValues> ||
+                                     std::is_same_v<T, CapsuleValues> ||
+                                     std::is_same_v<T, RectangleValues>) {
+                    m.size = {p.width.value_or(shapeIdealLength),
+                              p.height.value_or(shapeIdealLength)};
+                } else if constexpr (std::is_same_v<T, LinkValues> ||
+                                     std::is_same_v<T, ButtonValues>) {
+                    if (!node.children.empty()) {
+                        const Node& label = *node.children.front();
+                        m = bare(measure(label, label.modifiers.size(), p, env, Axis::none));
+                    }
+                }
+            },
+            node.element);
+        return m;
+    }
+
+    static Alignment zAlignment(const Node& node) {
+        if (auto* z = node.as<ZStackValues>()) return z->alignment;
+        return Alignment::topLeading();
+    }
+
+    static Size spacerSize(const SpacerValues& s, ProposedSize p, Axis axis) {
+        double min = s.minLength.value_or(defaultSpacing);
+        auto grow = [&](std::optional<double> offered) {
+            return offered ? std::max(min, *offered) : min;
+        };
+        switch (axis) {
+        case Axis::horizontal:
+            return {grow(p.width), 0};
+        case Axis::vertical:
+            return {0, grow(p.height)};
+        case Axis::none:
+            return {grow(p.width), grow(p.height)};
+        }
+        return {};
+    }
+
+    Measured setText(const std::string& text, ProposedSize p, const TextEnvironment& env) {
+        TextBox box;
+        box.pointSize = env.font.pointSize();
+        box.weight = env.font.resolvedWeight();
+        box.tabularDigits = env.monospacedDigit;
+        box.alignment = env.alignment;
+        box.maxLines = env.lineLimit;
+        double lineHeight = measurer_.lineHeight(box.pointSize, box.weight);
+        if (p.height && std::isfinite(*p.height) && lineHeight > 0) {
+            int fit = std::max(1, static_cast<int>(std::floor(*p.height / lineHeight + 1e-6)));
+            box.maxLines = box.maxLines ? std::min(*box.maxLines, fit) : fit;
+        }
+        TextRequest request{text,         box.pointSize, box.weight,   box.tabularDigits,
+                            std::nullopt, box.maxLines,  box.alignment};
+        TextMetrics metrics = measurer_.measureText(request);
+        bool bounded = p.width && std::isfinite(*p.width);
+        if (bounded && *p.width <= 0) {
+            metrics.width = 0;
+            metrics.height = lineHeight;
+            metrics.lines = 1;
+            metrics.truncated = !text.empty();
+            metrics.shown.clear();
+        } else if (bounded && (metrics.width > *p.width + 1e-6 || metrics.truncated)) {
+            request.width = *p.width;
+            metrics = measurer_.measureText(request);
+            if (metrics.truncated && env.minimumScaleFactor < 1)
+                metrics = shrinkToFit(request, env.minimumScaleFactor, box);
+        }
+        box.wrapWidth = bounded ? std::min(*p.width, std::max(metrics.width, 0.0)) : metrics.width;
+        box.firstBaseline = metrics.firstBaseline;
+        box.lines = metrics.lines;
+        box.truncated = metrics.truncated;
+        box.shown = metrics.shown;
+        Measured m;
+        m.size = {metrics.width, metrics.height};
+        m.baseline = metrics.firstBaseline;
+        m.text = std::move(box);
+        return m;
+    }
+
+    // The largest size down to the floor at which the text fits; at the floor it is cut off.
+    TextMetrics shrinkToFit(TextRequest request, double floorFactor, TextBox& box) {
+        const double full = request.size;
+        request.size = full * floorFactor;
+        TextMetrics smallest = measurer_.measureText(request);
+        if (smallest.truncated) {
+            box.pointSize = request.size;
+            return smallest;
+        }
+        double low = floorFactor, high = 1;
+        TextMetrics best = smallest;
+        for (int step = 0; step < 6; ++step) {
+            double mid = (low + high) / 2;
+            request.size = full * mid;
+            TextMetrics m = measurer_.measureText(request);
+            if (m.truncated)
+                high = mid;
+            else
+                low = mid, best = m;
+        }
+        box.pointSize = full * low;
+        return best;
+    }
+
+    double spacingBetween(const Node& a, const Node& b, Axis axis,
+                          std::optional<double> spacing) const {
+        if (spacing) return *spacing;
+        if (isSpacer(a) || isSpacer(b)) return 0;
+        if (axis == Axis::vertical && isText(a) && isText(b)) return textAboveTextSpacing;
+        return defaultSpacing;
+    }
+
+    StackPlan planStack(const Node& node, Axis axis, std::optional<double> spacing,
+                        Alignment alignment, ProposedSize p, const TextEnvironment& env) {
+        StackPlan plan;
+        flatten(node, plan.children);
+        const std::size_t n = plan.children.size();
+        plan.proposals.resize(n);
+        plan.sizes.resize(n);
+        plan.positions.resize(n);
+        if (n == 0) return plan;
+        std::vector<double> gaps(n, 0);
+        double gapTotal = 0;
+        for (std::size_t i = 1; i < n; ++i) {
+            gaps[i] = spacingBetween(*plan.children[i - 1], *plan.children[i], axis, spacing);
+            gapTotal += gaps[i];
+        }
+        const auto minor = across(p, axis);
+        auto measureChild = [&](std::size_t i, std::optional<double> major) {
+            const Node& child = *plan.children[i];
+            plan.proposals[i] = proposing(axis, major, minor);
+            plan.sizes[i] = measure(child, child.modifiers.size(), plan.proposals[i], env, axis);
+        };
+        const auto offered = along(p, axis);
+        if (!offered) {
+            for (std::size_t i = 0; i < n; ++i)
+                measureChild(i, std::nullopt);
+        } else {
+            distribute(plan, axis, *offered - gapTotal, minor, env, measureChild);
+        }
+
+        // Declaration order along the axis; the stack's alignment across it.
+        double major = 0, minorExtent = 0, above = 0, below = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            major += gaps[i];
+            plan.positions[i] = axis == Axis::vertical ? Point{0, major} : Point{major, 0};
+            major += along(plan.sizes[i].size, axis);
+            double cross = across(plan.sizes[i].size, axis);
+            minorExtent = std::max(minorExtent, cross);
+            double b = plan.sizes[i].baseline.value_or(cross);
+            above = std::max(above, b);
+            below = std::max(below, cross - b);
+        }
+        bool byBaseline =
+            axis == Axis::horizontal && alignment.vertical == VerticalAlignment::firstTextBaseline;
+        if (byBaseline) minorExtent = above + below;
+        plan.size = axis == Axis::vertical ? Size{minorExtent, major} : Size{major, minorExtent};
+        for (std::size_t i = 0; i < n; ++i) {
+            Size s = plan.sizes[i].size;
+            if (axis == Axis::vertical) {
+                plan.positions[i].x = (minorExtent - s.width) * factor(alignment.horizontal);
+            } else if (byBaseline) {
+                plan.positions[i].y = above - plan.sizes[i].baseline.value_or(s.height);
+            } else {
+                plan.positions[i].y = (minorExtent - s.height) * factor(alignment.vertical);
+            }
+            if (!plan.baseline && plan.sizes[i].baseline)
+                plan.baseline = plan.positions[i].y + *plan.sizes[i].baseline;
+        }
+        return plan;
+    }
+
+    // Shares `room` out among the children: by priority groups, highest first, each offered what
+    // the lower groups leave at their minimum; inside a group the least flexible child first,
+    // each offered an equal share of what is left (Spacers after the others, see the header).
+    template <class MeasureChild>
+    void distribute(StackPlan& plan, Axis axis, double room, std::optional<double> minor,
+                    const TextEnvironment& env, MeasureChild& measureChild) {
+        const std::size_t n = plan.children.size();
+        std::vector<double> minimum(n), flexibility(n), priority(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const Node& child = *plan.children[i];
+            std::size_t level = child.modifiers.size();
+            double lo =
+                along(measure(child, level, proposing(axis, 0.0, minor), env, axis).size, axis);
+            double hi =
+                along(measure(child, level, proposing(axis, inf, minor), env, axis).size, axis);
+            minimum[i] = lo;
+            flexibility[i] = std::isinf(hi) ? inf : hi - lo;
+            priority[i] = layoutPriority(child);
+        }
+        std::vector<double> levels(priority);
+        std::sort(levels.begin(), levels.end(), std::greater<>());
+        levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+
+        double remaining = room;
+        for (double level : levels) {
+            double lowerMinimum = 0;
+            std::vector<std::size_t> group, spacers;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (priority[i] < level)
+                    lowerMinimum += minimum[i];
+                else if (priority[i] == level)
+                    (isSpacer(*plan.children[i]) ? spacers : group).push_back(i);
+            }
+            auto leastFlexibleFirst = [&](std::size_t a, std::size_t b) {
+                return flexibility[a] < flexibility[b];
+            };
+            std::stable_sort(group.begin(), group.end(), leastFlexibleFirst);
+            std::stable_sort(spacers.begin(), spacers.end(), leastFlexibleFirst);
+            double spacerMinimum = 0;
+            for (std::size_t i : spacers)
+                spacerMinimum += minimum[i];
+
+            double available = remaining - lowerMinimum;
+            double used = 0;
+            std::size_t left = group.size();
+            for (std::size_t i : group) {
+                double offer =
+                    std::max(0.0, (available - spacerMinimum) / static_cast<double>(left--));
+                measureChild(i, offer);
+                double taken = along(plan.sizes[i].size, axis);
+                available -= taken;
+                used += taken;
+            }
+            left = spacers.size();
+            for (std::size_t i : spacers) {
+                double offer = std::max(0.0, available / static_cast<double>(left--));
+                measureChild(i, offer);
+                double taken = along(plan.sizes[i].size, axis);
+                available -= taken;
+                used += taken;
+            }
+            remaining -= used;
+        }
+    }
+
+    StackPlan planZStack(const Node& node, Alignment alignment, ProposedSize p,
+                         const TextEnvironment& env) {
+        StackPlan plan;
+        for (auto& child : node.children)
+            plan.children.push_back(child.get());
+        const std::size_t n = plan.children.size();
+        plan.proposals.assign(n, p);
+        plan.sizes.resize(n);
+        plan.positions.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            plan.sizes[i] =
+                measure(*plan.children[i], plan.children[i]->modifiers.size(), p, env, Axis::none);
+        for (auto& s : plan.sizes) {
+            plan.size.width = std::max(plan.size.width, s.size.width);
+            plan.size.height = std::max(plan.size.height, s.size.height);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            plan.positions[i] = aligned(alignment, plan.size, plan.sizes[i].size);
+            if (!plan.baseline && plan.sizes[i].baseline)
+                plan.baseline = plan.positions[i].y + *plan.sizes[i].baseline;
+        }
+        return plan;
+    }
+
+    void placeElement(const Node& node, ProposedSize p, Point origin, const TextEnvironment& env,
+                      Axis axis, Point shift, const Measured& m, LayoutBox& box) {
+        box.text = m.text;
+        box.symbol = m.symbol;
+        std::optional<StackPlan> plan;
+        Axis childAxis = Axis::none;
+        if (auto* v = node.as<VStackValues>()) {
+            plan = planStack(node, Axis::vertical, v->spacing,
+                             Alignment{v->alignment, VerticalAlignment::top}, p, env);
+            childAxis = Axis::vertical;
+        } else if (auto* h = node.as<HStackValues>()) {
+            plan = planStack(node, Axis::horizontal, h->spacing,
+                             Alignment{HorizontalAlignment::leading, h->alignment}, p, env);
+            childAxis = Axis::horizontal;
+        } else if (node.as<ZStackValues>() || node.as<ForEachValues>()) {
+            plan = planZStack(node, zAlignment(node), p, env);
+        } else if (node.as<LinkValues>() || node.as<ButtonValues>()) {
+            if (node.children.empty()) return;
+            const Node& label = *node.children.front();
+            LayoutBox child = emptyBox(label);
+            place(label, label.modifiers.size(), p, origin, env, Axis::none, shift, child);
+            box.children.push_back(std::move(child));
+            return;
+        }
+        if (!plan) return;
+        std::vector<LayoutBox> placed;
+        placed.reserve(plan->children.size());
+        for (std::size_t i = 0; i < plan->children.size(); ++i) {
+            const Node& child = *plan->children[i];
+            LayoutBox childBox = emptyBox(child);
+            place(child, child.modifiers.size(), plan->proposals[i],
+                  {origin.x + plan->positions[i].x, origin.y + plan->positions[i].y}, env,
+                  childAxis, shift, childBox);
+            placed.push_back(std::move(childBox));
+        }
+        std::size_t next = 0;
+        regroup(node, placed, next, box, childAxis != Axis::none);
+    }
+
+    // Puts the boxes of a stack's flattened children back under their ForEach nodes.
+    static void regroup(const Node& parent, std::vector<LayoutBox>& placed, std::size_t& next,
+                        LayoutBox& box, bool flattened) {
+        for (auto& child : parent.children) {
+            if (flattened && child->as<ForEachValues>() && child->modifiers.empty()) {
+                LayoutBox group = emptyBox(*child);
+                regroup(*child, placed, next, group, true);
+                group.content = unionOf(group.children, box.content);
+                box.children.push_back(std::move(group));
+            } else if (next < placed.size()) {
+                box.children.push_back(std::move(placed[next++]));
+            }
+        }
+    }
+
+    static Rect unionOf(const std::vector<LayoutBox>& boxes, Rect fallback) {
+        if (boxes.empty()) return {fallback.x, fallback.y, 0, 0};
+        Rect r = boxes.front().frame();
+        for (auto& b : boxes) {
+            Rect f = b.frame();
+            double x0 = std::min(r.x, f.x), y0 = std::min(r.y, f.y);
+            double x1 = std::max(r.maxX(), f.maxX()), y1 = std::max(r.maxY(), f.maxY());
+            r = {x0, y0, x1 - x0, y1 - y0};
+        }
+        return r;
+    }
+
+    const TextMeasurer& measurer_;
+    std::unordered_map<Key, Measured, KeyHash> cache_;
+};
+
+} // namespace
+
+LayoutBox layout(const Node& root, Size size, const TextMeasurer& measurer) {
+    Engine engine(measurer);
+    LayoutBox box = Engine::emptyBox(root);
+    engine.place(root, root.modifiers.size(), ProposedSize::of(size), {0, 0}, TextEnvironment{},
+                 Axis::none, {0, 0}, box);
+    return box;
+}
+
+} // namespace platform::ui
