@@ -1,11 +1,14 @@
 #include "Command.h"
+#include "EntryJson.h"
+#include "timeline/LarkspinTimeline.h"
 
 #include <iostream>
 
-// Not built yet: replaced by the command's real front.
+// The placeholder entry: the sample at the current time; no file is read.
 std::function<Exit(Context&)> setupPlaceholder(CLI::App&) {
-    return [](Context&) {
-        std::cerr << "error: placeholder is not built yet\n";
-        return Exit::Usage;
+    return [](Context& context) {
+        larkspin::LarkspinTimeline timelines(*context.store, context.region);
+        std::cout << dumped(entryJson(timelines.placeholder())) << "\n";
+        return Exit::Done;
     };
 }
