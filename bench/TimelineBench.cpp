@@ -1,0 +1,174 @@
+// A whole timeline request (read the four files, decode them, plan the dates, make 48 entries)
+// beside the floor of that work: reading widgets.json and walking every value of it with
+// simdjson's On-Demand API, doing nothing with them.
+#include "SnapshotGenerator.h"
+#include "model/Decoding.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/GroupContainers.h"
+#include "platform/foundation/Region.h"
+#include "store/WidgetStore.h"
+#include "timeline/LarkspinTimeline.h"
+
+#include <benchmark/benchmark.h>
+#include <map>
+#include <simdjson.h>
+#include <unistd.h>
+
+namespace bench {
+
+namespace {
+
+// 2026-12-12 10:00 UTC.
+constexpr double nowMs = 1797069600000.0;
+
+// One generated shared folder per size, written on first use and removed at exit.
+const std::filesystem::path& folderFor(const SnapshotSize& size) {
+    struct Folders {
+        std::map<std::string, std::filesystem::path> paths;
+        ~Folders() {
+            for (auto& [name, path] : paths)
+                std::filesystem::remove_all(path);
+        }
+    };
+    static Folders folders;
+    auto& path = folders.paths[size.name];
+    if (path.empty()) {
+        path = std::filesystem::temp_directory_path() /
+               ("larkspin-bench-" + std::string(size.name) + "-" + std::to_string(::getpid()));
+        writeSharedFolder(path, size, nowMs);
+    }
+    return path;
+}
+
+struct Sink {
+    std::size_t bytes = 0;
+    double numbers = 0;
+    std::size_t booleans = 0;
+};
+
+// Every value, keys included: strings are unescaped, numbers converted, booleans read.
+simdjson::error_code walk(simdjson::ondemand::value value, Sink& sink) {
+    simdjson::ondemand::json_type type;
+    if (auto error = value.type().get(type)) return error;
+    switch (type) {
+    case simdjson::ondemand::json_type::object: {
+        simdjson::ondemand::object object;
+        if (auto error = value.get_object().get(object)) return error;
+        for (auto field : object) {
+            std::string_view key;
+            if (auto error = field.unescaped_key().get(key)) return error;
+            sink.bytes += key.size();
+            simdjson::ondemand::value member;
+            if (auto error = field.value().get(member)) return error;
+            if (auto error = walk(member, sink)) return error;
+        }
+        return simdjson::SUCCESS;
+    }
+    case simdjson::ondemand::json_type::array: {
+        simdjson::ondemand::array array;
+        if (auto error = value.get_array().get(array)) return error;
+        for (auto element : array) {
+            simdjson::ondemand::value item;
+            if (auto error = element.get(item)) return error;
+            if (auto error = walk(item, sink)) return error;
+        }
+        return simdjson::SUCCESS;
+    }
+    case simdjson::ondemand::json_type::string: {
+        std::string_view text;
+        if (auto error = value.get_string().get(text)) return error;
+        sink.bytes += text.size();
+        return simdjson::SUCCESS;
+    }
+    case simdjson::ondemand::json_type::number: {
+        double number;
+        if (auto error = value.get_double().get(number)) return error;
+        sink.numbers += number;
+        return simdjson::SUCCESS;
+    }
+    case simdjson::ondemand::json_type::boolean: {
+        bool flag;
+        if (auto error = value.get_bool().get(flag)) return error;
+        sink.booleans += flag;
+        return simdjson::SUCCESS;
+    }
+    case simdjson::ondemand::json_type::null:
+        return value.is_null() ? simdjson::SUCCESS : simdjson::INCORRECT_TYPE;
+    }
+    return simdjson::INCORRECT_TYPE;
+}
+
+void Baseline(benchmark::State& state, const SnapshotSize& size) {
+    const auto file = folderFor(size) / "widgets.json";
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto content = platform::readAll(file);
+        simdjson::ondemand::parser parser; // fresh, as each request's decoder is
+        simdjson::ondemand::document document;
+        if (parser
+                .iterate(content->data(), content->size(),
+                         content->size() + platform::Bytes::padding)
+                .get(document)) {
+            state.SkipWithError("not JSON");
+            break;
+        }
+        simdjson::ondemand::value root;
+        Sink sink;
+        if (document.get_value().get(root) || walk(root, sink)) {
+            state.SkipWithError("walk failed");
+            break;
+        }
+        benchmark::DoNotOptimize(sink);
+        bytes = content->size();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * bytes));
+    state.counters["file_KB"] = double(bytes) / 1024;
+}
+
+void Decode(benchmark::State& state, const SnapshotSize& size) {
+    const auto file = folderFor(size) / "widgets.json";
+    for (auto _ : state) {
+        auto content = platform::readAll(file);
+        larkspin::SnapshotRef snapshot = larkspin::decodeSnapshot(*content);
+        if (!snapshot) {
+            state.SkipWithError("not a snapshot");
+            break;
+        }
+        benchmark::DoNotOptimize(snapshot);
+    }
+}
+
+void TimelineRequest(benchmark::State& state, const SnapshotSize& size) {
+    platform::FixedClock clock(platform::Instant::fromMilliseconds(nowMs));
+    platform::FixedGroupContainer containers(folderFor(size));
+    larkspin::WidgetStore store(containers, clock);
+    const platform::Region region = platform::Region::make("Europe/Berlin", "en_US");
+    std::size_t entries = 0;
+    for (auto _ : state) {
+        auto timeline = larkspin::LarkspinTimeline(store, region).timeline("today");
+        if (!timeline.front().snapshot) {
+            state.SkipWithError("no snapshot");
+            break;
+        }
+        entries = timeline.size();
+        benchmark::DoNotOptimize(timeline);
+    }
+    state.counters["entries"] = double(entries);
+}
+
+} // namespace
+
+void registerTimelineBenchmarks() {
+    for (const SnapshotSize* size : {&typical, &heavy, &huge}) {
+        const std::string name = size->name;
+        benchmark::RegisterBenchmark(("Baseline/" + name).c_str(), Baseline, *size)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("TimelineRequest/" + name).c_str(), TimelineRequest, *size)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Decode/" + name).c_str(), Decode, *size)
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
+
+} // namespace bench
