@@ -1,11 +1,26 @@
 #include "Command.h"
 
-#include <iostream>
+#include "bundle/LarkspinMacWidgets.h"
 
-// Not built yet: replaced by the command's real front.
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+// The widget gallery: every widget in bundle order, with its name and description in the
+// chosen locale and the families it can be placed at.
 std::function<Exit(Context&)> setupGallery(CLI::App&) {
-    return [](Context&) {
-        std::cerr << "error: gallery is not built yet\n";
-        return Exit::Usage;
+    return [](Context& context) {
+        larkspin::LarkspinMacWidgets bundle{*context.store, context.region};
+        nlohmann::ordered_json gallery = nlohmann::ordered_json::array();
+        for (const platform::WidgetConfiguration& widget : bundle.body()) {
+            nlohmann::ordered_json families = nlohmann::ordered_json::array();
+            for (platform::WidgetFamily family : widget.families)
+                families.push_back(platform::ui::name(family));
+            gallery.push_back({{"kind", widget.kind},
+                               {"name", widget.displayName},
+                               {"description", widget.descriptionText},
+                               {"families", std::move(families)}});
+        }
+        std::cout << gallery.dump() << "\n";
+        return Exit::Done;
     };
 }
