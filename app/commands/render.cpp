@@ -1,11 +1,248 @@
 #include "Command.h"
+#include "EntryJson.h"
+#include "WidgetKinds.h"
+#include "bundle/LarkspinMacWidgets.h"
+#include "platform/foundation/Files.h"
+#include "platform/ui/render/WidgetRenderer.h"
+#include "platform/ui/tree/TreeJson.h"
 
+#include <filesystem>
 #include <iostream>
 
-// Not built yet: replaced by the command's real front.
-std::function<Exit(Context&)> setupRender(CLI::App&) {
-    return [](Context&) {
-        std::cerr << "error: render is not built yet\n";
-        return Exit::Usage;
+namespace ui = platform::ui;
+
+namespace {
+
+struct RenderOptions {
+    std::string kind;
+    std::string family;
+    std::optional<std::string> place;
+    std::string scheme = "light";
+    int entry = 0;
+    double scale = 2;
+    std::string out;
+    bool tree = false;
+    bool all = false;
+    std::string outDir;
+};
+
+// One picture to draw: a widget, a family and an appearance.
+struct Shot {
+    std::string kind;
+    ui::WidgetFamily family;
+    ui::ColorScheme scheme;
+};
+
+const char* shortName(ui::WidgetFamily family) {
+    switch (family) {
+    case ui::WidgetFamily::systemSmall:
+        return "small";
+    case ui::WidgetFamily::systemMedium:
+        return "medium";
+    case ui::WidgetFamily::systemLarge:
+        return "large";
+    }
+    return "small";
+}
+
+std::string suffixOf(const std::string& kind) {
+    auto dot = kind.rfind('.');
+    return dot == std::string::npos ? kind : kind.substr(dot + 1);
+}
+
+Json rectJson(const ui::Rect& r) {
+    return Json{{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
+}
+
+Json regionsJson(const std::vector<ui::HitRegion>& regions) {
+    Json list = Json::array();
+    for (auto& region : regions) {
+        Json item{{"kind", ui::name(region.kind)}, {"rect", rectJson(region.rect)}};
+        if (region.kind == ui::HitRegion::Kind::button) {
+            Json intent{{"type", region.intent.type}};
+            for (auto& [name, value] : region.intent.parameters)
+                intent[name] = value;
+            item["intent"] = intent;
+        } else {
+            item["url"] = region.url;
+        }
+        list.push_back(item);
+    }
+    return list;
+}
+
+// The content the widget's configuration builds for entry `index` of its timeline; none when
+// the timeline has no such entry.
+struct Content {
+    ui::NodePtr tree;
+    std::size_t entries = 0;
+};
+
+Content contentFor(const platform::WidgetConfiguration& widget, const Shot& shot,
+                   const std::optional<std::string>& place, int index) {
+    platform::StoredParameters configuration;
+    if (place && widget.intentType) configuration["place"] = *place;
+    platform::TimelineProviderContext context{false, shot.family};
+    Content content;
+    auto timeline = widget.timeline ? widget.timeline(configuration, context) : std::nullopt;
+    if (!timeline) return content;
+    content.entries = timeline->entries.size();
+    if (index < 0 || static_cast<std::size_t>(index) >= timeline->entries.size()) return content;
+    content.tree = widget
+                       .content(timeline->entries[static_cast<std::size_t>(index)],
+                                ui::Environment{shot.family, shot.scheme})
+                       .node();
+    return content;
+}
+
+const platform::WidgetConfiguration*
+widgetOfKind(const std::vector<platform::WidgetConfiguration>& widgets, const std::string& kind) {
+    for (auto& w : widgets)
+        if (w.kind == kind) return &w;
+    return nullptr;
+}
+
+bool writeFile(const std::filesystem::path& file, std::string_view bytes) {
+    if (platform::replaceAll(file, bytes)) return true;
+    std::cerr << "error: render: cannot write " << file.string() << "\n";
+    return false;
+}
+
+Exit renderAll(Context& context, const RenderOptions& options,
+               const std::vector<platform::WidgetConfiguration>& widgets) {
+    std::error_code error;
+    std::filesystem::create_directories(options.outDir, error);
+    if (error) {
+        std::cerr << "error: render: cannot make " << options.outDir << ": " << error.message()
+                  << "\n";
+        return Exit::No;
+    }
+    ui::WidgetRenderer renderer;
+    Json pictures = Json::array();
+    for (auto& widget : widgets) {
+        for (ui::WidgetFamily family : widget.families) {
+            for (ui::ColorScheme scheme : {ui::ColorScheme::light, ui::ColorScheme::dark}) {
+                Shot shot{widget.kind, family, scheme};
+                Content content = contentFor(widget, shot, options.place, options.entry);
+                if (!content.tree) {
+                    std::cerr << "error: render: " << suffixOf(widget.kind) << " has no entry "
+                              << options.entry << "\n";
+                    return Exit::Usage;
+                }
+                ui::WidgetPicture picture =
+                    renderer.render(content.tree, ui::Environment{family, scheme});
+                std::string file = suffixOf(widget.kind) + "-" + shortName(family) + "-" +
+                                   ui::name(scheme) + ".png";
+                if (!writeFile(std::filesystem::path(options.outDir) / file,
+                               renderer.png(picture, options.scale)))
+                    return Exit::No;
+                pictures.push_back(Json{
+                    {"file", file},
+                    {"kind", widget.kind},
+                    {"name", widget.displayName},
+                    {"family", ui::name(family)},
+                    {"scheme", ui::name(scheme)},
+                    {"scale", options.scale},
+                    {"size", Json{{"width", picture.size.width}, {"height", picture.size.height}}},
+                    {"hitRegions", regionsJson(picture.hitRegions)}});
+            }
+        }
+    }
+    Json index{{"entry", options.entry}, {"pictures", pictures}};
+    if (!writeFile(std::filesystem::path(options.outDir) / "index.json", dumped(index) + "\n"))
+        return Exit::No;
+    std::cerr << pictures.size() << " pictures in " << options.outDir << "\n";
+    return Exit::Done;
+}
+
+Exit usage(const std::string& reason, const std::string& hint) {
+    std::cerr << "error: render: " << reason << "\nhint: " << hint << "\n";
+    return Exit::Usage;
+}
+
+} // namespace
+
+// Draws entry N of a widget's timeline as its configuration builds the content, or all widgets
+// at all their families in both appearances.
+std::function<Exit(Context&)> setupRender(CLI::App& sub) {
+    auto options = std::make_shared<RenderOptions>();
+    sub.add_option("KIND", options->kind, "today, comingUp, actions, or the whole kind");
+    sub.add_option("--family", options->family, "small, medium or large");
+    sub.add_option("--place", options->place, "The Today widget's configured list id");
+    sub.add_option("--scheme", options->scheme, "light or dark");
+    sub.add_option("--entry", options->entry, "Which entry of the timeline (default 0)");
+    sub.add_option("--scale", options->scale, "Pixels per point of a PNG: 1 or 2 (default 2)");
+    sub.add_option("--out", options->out, "FILE.png or FILE.svg");
+    sub.add_flag("--tree", options->tree, "Print the view tree as JSON instead of drawing");
+    sub.add_flag("--all", options->all, "Every widget at every family, light and dark");
+    sub.add_option("--out-dir", options->outDir, "Where --all writes its pictures and index.json");
+    return [options](Context& context) {
+        if (options->scale != 1 && options->scale != 2)
+            return usage("--scale must be 1 or 2", "--scale 2");
+        larkspin::LarkspinMacWidgets bundle{*context.store, context.region};
+        std::vector<platform::WidgetConfiguration> widgets = bundle.body();
+        if (options->all) {
+            if (options->outDir.empty())
+                return usage("--all needs --out-dir",
+                             "larkspin-widgets render --all --out-dir pictures");
+            if (!options->kind.empty() || options->tree || !options->out.empty())
+                return usage("--all draws every widget; it takes no KIND, --tree or --out",
+                             "larkspin-widgets render --all --out-dir pictures");
+            return renderAll(context, *options, widgets);
+        }
+        if (options->kind.empty())
+            return usage("which widget?",
+                         "larkspin-widgets render today --family small --out today.png");
+        auto kind = parseWidgetKind(options->kind);
+        if (!kind)
+            return usage("unknown widget kind: " + options->kind,
+                         "KIND is one of " + widgetKindChoices());
+        if (options->place && *kind != WidgetKind::Today)
+            return usage("--place is for the today widget only",
+                         "larkspin-widgets render today --place LIST-ID ...");
+        auto family = ui::widgetFamilyNamed(options->family);
+        if (!family) return usage("--family must be small, medium or large", "--family small");
+        auto scheme = ui::colorSchemeNamed(options->scheme);
+        if (!scheme) return usage("--scheme must be light or dark", "--scheme dark");
+        const platform::WidgetConfiguration* widget = widgetOfKind(widgets, kindString(*kind));
+        if (!widget)
+            return usage("no such widget in the bundle: " + options->kind, widgetKindChoices());
+        if (!widget->supports(*family))
+            return usage(options->kind + " is not offered at " + options->family,
+                         "the gallery command lists each widget's families");
+        bool svg =
+            options->out.size() >= 4 && options->out.substr(options->out.size() - 4) == ".svg";
+        bool png =
+            options->out.size() >= 4 && options->out.substr(options->out.size() - 4) == ".png";
+        if (!options->tree && !options->out.empty() && !svg && !png)
+            return usage("--out must name a .png or .svg file", "--out today.png");
+
+        Shot shot{widget->kind, *family, *scheme};
+        Content content = contentFor(*widget, shot, options->place, options->entry);
+        if (!content.tree)
+            return usage("entry " + std::to_string(options->entry) +
+                             " is not in the timeline (it has " + std::to_string(content.entries) +
+                             ")",
+                         "--entry 0");
+        if (options->tree) {
+            std::cout << ui::treeJson(*content.tree, true) << "\n";
+            return Exit::Done;
+        }
+        ui::WidgetRenderer renderer;
+        ui::WidgetPicture picture =
+            renderer.render(content.tree, ui::Environment{*family, *scheme});
+        if (!options->out.empty()) {
+            std::string bytes = svg ? renderer.svg(picture) : renderer.png(picture, options->scale);
+            if (!writeFile(options->out, bytes)) return Exit::No;
+        }
+        Json answer{{"kind", widget->kind},
+                    {"family", ui::name(*family)},
+                    {"scheme", ui::name(*scheme)},
+                    {"entry", options->entry},
+                    {"size", Json{{"width", picture.size.width}, {"height", picture.size.height}}},
+                    {"hitRegions", regionsJson(picture.hitRegions)}};
+        if (!options->out.empty()) answer["file"] = options->out;
+        std::cout << dumped(answer) << "\n";
+        return Exit::Done;
     };
 }

@@ -17,7 +17,7 @@ struct TextBox {
     bool tabularDigits = false;
     TextAlignment alignment = TextAlignment::leading;
     std::optional<int> maxLines;
-    double wrapWidth = 0;
+    std::optional<double> wrapWidth; // the width it was set within; none: one line per paragraph
     double firstBaseline = 0;
     int lines = 0;
     bool truncated = false;

@@ -399,6 +399,7 @@ private:
         TextMetrics metrics = measurer_.measureText(request);
         bool bounded = p.width && std::isfinite(*p.width);
         if (bounded && *p.width <= 0) {
+            request.width = 0.0;
             metrics.width = 0;
             metrics.height = lineHeight;
             metrics.lines = 1;
@@ -410,7 +411,7 @@ private:
             if (metrics.truncated && env.minimumScaleFactor < 1)
                 metrics = shrinkToFit(request, env.minimumScaleFactor, box);
         }
-        box.wrapWidth = bounded ? std::min(*p.width, std::max(metrics.width, 0.0)) : metrics.width;
+        box.wrapWidth = request.width;
         box.firstBaseline = metrics.firstBaseline;
         box.lines = metrics.lines;
         box.truncated = metrics.truncated;

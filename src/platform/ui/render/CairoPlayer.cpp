@@ -1,0 +1,153 @@
+#include "platform/ui/render/CairoPlayer.h"
+
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+namespace platform::ui {
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+// Continuous corners: each corner is three Bézier curves that ease from the straight edge into
+// the turn, reaching 1.52866 radii along each edge (the well-known fit of the platform's shape).
+void continuousRoundedRect(cairo_t* cr, Rect r, double radius) {
+    const double x0 = r.x, y0 = r.y, x1 = r.maxX(), y1 = r.maxY();
+    const double a = 1.52866483 * radius, b = 1.08849323 * radius, c = 0.86840689 * radius;
+    const double d = 0.63149399 * radius, e = 0.07491100 * radius, f = 0.37282392 * radius,
+                 g = 0.16906013 * radius;
+    cairo_move_to(cr, x0 + a, y0);
+    cairo_line_to(cr, x1 - a, y0);
+    cairo_curve_to(cr, x1 - b, y0, x1 - c, y0, x1 - d, y0 + e);
+    cairo_curve_to(cr, x1 - f, y0 + g, x1 - g, y0 + f, x1 - e, y0 + d);
+    cairo_curve_to(cr, x1, y0 + c, x1, y0 + b, x1, y0 + a);
+    cairo_line_to(cr, x1, y1 - a);
+    cairo_curve_to(cr, x1, y1 - b, x1, y1 - c, x1 - e, y1 - d);
+    cairo_curve_to(cr, x1 - g, y1 - f, x1 - f, y1 - g, x1 - d, y1 - e);
+    cairo_curve_to(cr, x1 - c, y1, x1 - b, y1, x1 - a, y1);
+    cairo_line_to(cr, x0 + a, y1);
+    cairo_curve_to(cr, x0 + b, y1, x0 + c, y1, x0 + d, y1 - e);
+    cairo_curve_to(cr, x0 + f, y1 - g, x0 + g, y1 - f, x0 + e, y1 - d);
+    cairo_curve_to(cr, x0, y1 - c, x0, y1 - b, x0, y1 - a);
+    cairo_line_to(cr, x0, y0 + a);
+    cairo_curve_to(cr, x0, y0 + b, x0, y0 + c, x0 + e, y0 + d);
+    cairo_curve_to(cr, x0 + g, y0 + f, x0 + f, y0 + g, x0 + d, y0 + e);
+    cairo_curve_to(cr, x0 + c, y0, x0 + b, y0, x0 + a, y0);
+    cairo_close_path(cr);
+}
+
+void circularRoundedRect(cairo_t* cr, Rect r, double radius) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, r.maxX() - radius, r.y + radius, radius, -pi / 2, 0);
+    cairo_arc(cr, r.maxX() - radius, r.maxY() - radius, radius, 0, pi / 2);
+    cairo_arc(cr, r.x + radius, r.maxY() - radius, radius, pi / 2, pi);
+    cairo_arc(cr, r.x + radius, r.y + radius, radius, pi, 3 * pi / 2);
+    cairo_close_path(cr);
+}
+
+void path(cairo_t* cr, const ShapePath& shape) {
+    Rect r = shape.rect;
+    if (r.width <= 0 || r.height <= 0) return;
+    const double half = std::min(r.width, r.height) / 2;
+    switch (shape.kind) {
+    case ShapePath::Kind::rectangle:
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        return;
+    case ShapePath::Kind::capsule:
+        circularRoundedRect(cr, r, half);
+        return;
+    case ShapePath::Kind::roundedRectangle: {
+        double radius = std::max(0.0, shape.cornerRadius);
+        // Where the eased corner does not fit, the corner is a quarter circle instead.
+        if (shape.continuous && radius * 1.52866483 <= half)
+            continuousRoundedRect(cr, r, radius);
+        else
+            circularRoundedRect(cr, r, std::min(radius, half));
+        return;
+    }
+    }
+}
+
+void setColor(cairo_t* cr, RGBA c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
+
+void play(cairo_t* cr, const DisplayList& list, const PangoTextMeasurer& text) {
+    for (const DisplayItem& item : list.items) {
+        std::visit(
+            [&](const auto& step) {
+                using T = std::decay_t<decltype(step)>;
+                if constexpr (std::is_same_v<T, FillShape>) {
+                    setColor(cr, step.color);
+                    path(cr, step.shape);
+                    cairo_fill(cr);
+                } else if constexpr (std::is_same_v<T, StrokeShapeBorder>) {
+                    // Inset by half the line so the stroke lies inside the edge.
+                    ShapePath inner = step.shape;
+                    double h = step.lineWidth / 2;
+                    inner.rect = {inner.rect.x + h, inner.rect.y + h, inner.rect.width - 2 * h,
+                                  inner.rect.height - 2 * h};
+                    inner.cornerRadius = std::max(0.0, inner.cornerRadius - h);
+                    setColor(cr, step.color);
+                    cairo_set_line_width(cr, step.lineWidth);
+                    path(cr, inner);
+                    cairo_stroke(cr);
+                } else if constexpr (std::is_same_v<T, DrawText>) {
+                    setColor(cr, step.color);
+                    text.drawText(cr, step.request(), step.frame.x, step.frame.y);
+                } else if constexpr (std::is_same_v<T, DrawSymbol>) {
+                    setColor(cr, step.color);
+                    text.drawSymbol(cr, step.symbol, step.size, step.frame.x, step.frame.y);
+                } else if constexpr (std::is_same_v<T, PushClip>) {
+                    cairo_save(cr);
+                    path(cr, step.shape);
+                    cairo_clip(cr);
+                } else if constexpr (std::is_same_v<T, PopClip>) {
+                    cairo_restore(cr);
+                }
+            },
+            item);
+    }
+}
+
+cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
+std::string playPng(const DisplayList& list, double scale, const PangoTextMeasurer& text) {
+    scale = scale > 0 ? scale : 1;
+    int width = static_cast<int>(std::ceil(list.size.width * scale));
+    int height = static_cast<int>(std::ceil(list.size.height * scale));
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1));
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    play(cr, list, text);
+    cairo_destroy(cr);
+    std::string png;
+    cairo_surface_write_to_png_stream(surface, append, &png);
+    cairo_surface_destroy(surface);
+    return png;
+}
+
+std::string playSvg(const DisplayList& list, const PangoTextMeasurer& text) {
+    std::string svg;
+    cairo_surface_t* surface =
+        cairo_svg_surface_create_for_stream(append, &svg, list.size.width, list.size.height);
+    cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_2);
+    cairo_t* cr = cairo_create(surface);
+    play(cr, list, text);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    return svg;
+}
+
+} // namespace platform::ui

@@ -1,0 +1,53 @@
+#pragma once
+#include "platform/ui/layout/LayoutBox.h"
+#include "platform/ui/render/DisplayList.h"
+#include "platform/ui/render/HitRegion.h"
+#include "platform/ui/render/PangoTextMeasurer.h"
+#include "platform/ui/render/WidgetSettings.h"
+#include "platform/ui/tree/Environment.h"
+#include "platform/ui/tree/Node.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+
+// One widget drawn: its size, the drawing steps, the places that take taps, and the layout of
+// its content (in content coordinates: add the margin for widget points).
+struct WidgetPicture {
+    Size size;
+    DisplayList displayList;
+    std::vector<HitRegion> hitRegions;
+    LayoutBox layout;
+    NodePtr content; // keeps the tree the layout points into
+};
+
+// Draws widget content as the host does: the family's size with continuous rounded corners, the
+// container background over the whole widget, the content laid out inside the margins.
+class WidgetRenderer {
+public:
+    explicit WidgetRenderer(WidgetSettings settings = {});
+
+    WidgetPicture render(NodePtr content, const Environment& environment) const;
+
+    // The picture as PNG bytes at 1 or 2 pixels per point, or as an SVG document.
+    std::string png(const WidgetPicture& picture, double scale = 2) const;
+    std::string svg(const WidgetPicture& picture) const;
+
+    const WidgetSettings& settings() const { return settings_; }
+    const TextMeasurer& measurer() const { return measurer_; }
+
+private:
+    WidgetSettings settings_;
+    PangoTextMeasurer measurer_;
+    mutable std::mutex mutex_; // one Pango context: one picture at a time
+};
+
+// The drawing steps for laid-out content; exposed for tests of the drawing rules.
+DisplayList paint(const Node& content, const LayoutBox& layout, const Palette& palette, Size widget,
+                  const WidgetSettings& settings);
+std::vector<HitRegion> hitRegions(const Node& content, const LayoutBox& layout, Size widget,
+                                  double margin);
+
+} // namespace platform::ui
