@@ -1,11 +1,173 @@
 #include "Command.h"
 
-#include <iostream>
+#include "bundle/LarkspinMacWidgets.h"
+#include "intents/RegisterIntents.h"
+#include "model/Configuration.h"
+#include "platform/host/WidgetHost.h"
+#include "serve/DemoScenarios.h"
+#include "serve/Desktop.h"
+#include "serve/PreviewServer.h"
 
-// Not built yet: replaced by the command's real front.
-std::function<Exit(Context&)> setupServe(CLI::App&) {
-    return [](Context&) {
-        std::cerr << "error: serve is not built yet\n";
-        return Exit::Usage;
-    };
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <random>
+#include <thread>
+
+namespace {
+
+std::atomic<bool> interrupted{false};
+
+extern "C" void onInterrupt(int) {
+    interrupted = true;
+}
+
+struct ServeOptions {
+    std::string host = "127.0.0.1";
+    int port = 8787;
+    bool demo = false;
+    bool openLinks = false;
+};
+
+// A folder of our own under the system's temporary folder, removed with everything in it when
+// the preview ends.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        fs::path base = fs::temp_directory_path(error);
+        if (error) base = "/tmp";
+        std::random_device random;
+        for (int attempt = 0; attempt < 16 && path_.empty(); ++attempt) {
+            char name[32];
+            std::snprintf(name, sizeof name, "larkspin-demo-%08x", unsigned(random()));
+            // create_directory is false when the name is taken: try another.
+            if (fs::create_directory(base / name, error)) {
+                path_ = base / name;
+                fs::permissions(path_, fs::perms::owner_all, fs::perm_options::replace, error);
+            }
+        }
+    }
+    ~TemporaryFolder() {
+        std::error_code error;
+        if (!path_.empty()) std::filesystem::remove_all(path_, error);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string addressOf(const std::string& host, int port) {
+    std::string name = host;
+    if (host == "0.0.0.0" || host.empty())
+        name = "127.0.0.1";
+    else if (host == "::")
+        name = "[::1]";
+    else if (host.find(':') != std::string::npos)
+        name = "[" + host + "]";
+    return "http://" + name + ":" + std::to_string(port) + "/";
+}
+
+bool isLoopback(const std::string& host) {
+    return host == "127.0.0.1" || host == "localhost" || host == "::1" ||
+           host.rfind("127.", 0) == 0;
+}
+
+Exit runPreview(Context& context, const ServeOptions& options) {
+    platform::SystemClock realClock;
+    platform::SettableClock clock(realClock);
+    // --now starts the preview's clock at that moment, running on from there.
+    if (dynamic_cast<const platform::FixedClock*>(context.clock.get()))
+        clock.set(context.clock->now(), 1);
+
+    std::unique_ptr<TemporaryFolder> temporary;
+    std::unique_ptr<platform::GroupContainers> demoContainers;
+    std::optional<serve::DemoScenarios> scenarios;
+    const platform::GroupContainers* containers = context.containers.get();
+    if (options.demo) {
+        temporary = std::make_unique<TemporaryFolder>();
+        if (temporary->path().empty()) {
+            std::cerr << "error: cannot make a temporary folder for the demo\n"
+                         "hint: check that the temporary folder ($TMPDIR or /tmp) is writable\n";
+            return Exit::No;
+        }
+        // The shared folder sits inside our own folder, so that the "no folder" scenario can
+        // remove it and a later one make it again.
+        std::filesystem::path shared = temporary->path() / "group";
+        std::filesystem::create_directory(shared);
+        demoContainers = std::make_unique<platform::FixedGroupContainer>(shared);
+        containers = demoContainers.get();
+        scenarios.emplace(shared, clock, context.region);
+        scenarios->apply(serve::DemoScenarios::all().front().id, {});
+    }
+    larkspin::WidgetStore store(*containers, clock);
+    std::optional<std::filesystem::path> folder =
+        containers->containerURL(larkspin::config::groupIdentifier());
+
+    platform::WidgetHost host(clock, larkspin::LarkspinMacWidgets{store, context.region});
+    larkspin::registerIntents(host.intents(), store, host, context.region);
+
+    std::optional<serve::PlacementFile> placements;
+    if (auto location = serve::PlacementFile::defaultLocation()) placements.emplace(*location);
+    serve::Desktop desktop({clock, host, store, context.region, folder, placements,
+                            std::move(scenarios), options.openLinks});
+    serve::PreviewServer server(desktop);
+    std::string error;
+    std::optional<int> port = server.bind(options.host, options.port, error);
+    if (!port) {
+        std::cerr << "error: " << error
+                  << "\nhint: --port PORT picks another port, --port 0 any "
+                     "free one\n";
+        return Exit::No;
+    }
+    desktop.start();
+
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+    std::thread watchman([&server] {
+        while (!interrupted)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        server.stop();
+    });
+
+    const std::string address = addressOf(options.host, *port);
+    std::cout << address << std::endl;
+    std::cerr << "The live widgets are at " << address << " (open it in a browser).\n";
+    if (folder)
+        std::cerr << "Shared folder: " << folder->string() << (options.demo ? " (demo)" : "")
+                  << "\n";
+    else
+        std::cerr << "No shared folder: the widgets show their empty states.\n";
+    if (placements) std::cerr << "Desktop kept in " << placements->path().string() << "\n";
+    if (!isLoopback(options.host))
+        std::cerr << "warning: listening on " << options.host
+                  << ": other machines can reach this preview\n";
+    std::cerr << "Press Ctrl-C to stop." << std::endl;
+
+    server.run();
+    interrupted = true;
+    watchman.join();
+    desktop.stop();
+    std::cerr << "Stopped.\n";
+    return Exit::Done;
+}
+
+} // namespace
+
+std::function<Exit(Context&)> setupServe(CLI::App& sub) {
+    auto options = std::make_shared<ServeOptions>();
+    sub.add_option("--host", options->host,
+                   "Address to listen on (default 127.0.0.1: this machine only)");
+    sub.add_option("--port", options->port, "Port to listen on (default 8787; 0: any free port)")
+        ->check(CLI::Range(0, 65535));
+    sub.add_flag("--demo", options->demo,
+                 "Use a fresh temporary shared folder filled with the demo first");
+    sub.add_flag("--open-links", options->openLinks, "Hand opened deep links to xdg-open as well");
+    return [options](Context& context) { return runPreview(context, *options); };
 }

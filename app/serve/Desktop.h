@@ -1,0 +1,141 @@
+#pragma once
+#include "platform/foundation/FolderWatcher.h"
+#include "platform/foundation/Region.h"
+#include "platform/foundation/SettableClock.h"
+#include "platform/host/WidgetHost.h"
+#include "serve/ChangeFeed.h"
+#include "serve/DemoScenarios.h"
+#include "serve/PlacementFile.h"
+#include "serve/WidgetPicture.h"
+#include "store/WidgetStore.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <tuple>
+
+namespace serve {
+
+// An answer of the page's API: status, body and its type. The server only copies it out.
+struct Reply {
+    int status = 200;
+    std::string body;
+    std::string type = "application/json";
+
+    static Reply json(int status, std::string body) { return {status, std::move(body)}; }
+    static Reply error(int status, std::string_view reason);
+};
+
+// What the desktop runs on; all of it outlives the desktop.
+struct DesktopParts {
+    platform::SettableClock& clock;
+    platform::WidgetHost& host;
+    const larkspin::WidgetStore& store;
+    platform::Region region;
+    // The shared folder the host app writes (none: the platform gave none).
+    std::optional<std::filesystem::path> folder;
+    // Where the desktop keeps its widgets between runs (none: nowhere, start afresh each time).
+    std::optional<PlacementFile> placements;
+    // With --demo: rewrites the folder as the host app might leave it.
+    std::optional<DemoScenarios> scenarios;
+    // With --open-links: opened links go to the desktop's opener too.
+    bool openLinks = false;
+};
+
+// The preview desktop: the widgets placed in the widget host, kept between runs, brought up to
+// the clock as their entries' dates come, reloaded when the host app rewrites the shared folder,
+// and described to the page. Every member is safe to call from the server's threads at once.
+class Desktop {
+public:
+    explicit Desktop(DesktopParts parts);
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    // Places the widgets of the last run (or each widget once at each family), then starts to
+    // follow the clock and the shared folder.
+    void start();
+    // Stops following; wakes every waiting event stream.
+    void stop();
+
+    ChangeFeed& feed() { return feed_; }
+
+    // The page's API. `id` is a placed widget's id as the page has it; entries are indexes into
+    // the widget's current timeline (none: the one shown now).
+    Reply state();
+    Reply view(std::string_view id, std::optional<long> entry, std::string_view scheme);
+    Reply image(std::string_view id, std::optional<long> entry, std::string_view scheme);
+    Reply add(std::string_view kind, std::string_view family);
+    Reply remove(std::string_view id);
+    Reply choices(std::string_view id);
+    Reply configure(std::string_view id, std::string_view place);
+    Reply tap(std::string_view id, std::optional<long> entry, double x, double y);
+    Reply followRealClock();
+    Reply setClock(std::optional<double> atMilliseconds, std::optional<double> rate);
+    Reply scenario(std::string_view name);
+
+private:
+    struct OpenedLink {
+        double at; // ms
+        std::string url;
+        platform::WidgetId widget;
+    };
+    // One picture drawn for the page, kept while the page may still ask for it.
+    struct PictureKey {
+        platform::WidgetId widget;
+        std::uint64_t generation;
+        std::size_t entry;
+        platform::ColorScheme scheme;
+        auto operator<=>(const PictureKey&) const = default;
+    };
+    // What a request for one of the widget's entries resolves to.
+    struct Shown {
+        platform::PlacedWidget widget;
+        platform::HostedTimeline timeline;
+        std::size_t entry;
+        std::uint64_t generation;
+    };
+
+    void placeDefaults();
+    void restore();
+    void save();
+    void onHostEvent(const platform::HostEvent& event);
+    void followClock();
+    void folderChanged();
+    void poke();
+
+    std::optional<platform::WidgetId> parseId(std::string_view id) const;
+    std::optional<Shown> resolve(std::string_view id, std::optional<long> entry);
+    std::shared_ptr<const WidgetPicture> picture(const Shown& shown, platform::ColorScheme scheme);
+    std::uint64_t generationOf(platform::WidgetId widget) const;
+    // The name of the Today widget's chosen list; none when the list is gone.
+    std::optional<std::string> placeName(const platform::PlacedWidget& widget) const;
+
+    DesktopParts parts_;
+    ChangeFeed feed_;
+    platform::WidgetHost::ListenerId listener_ = 0;
+    std::unique_ptr<platform::FolderWatcher> watcher_;
+
+    mutable std::mutex mutex_; // guards everything below
+    std::map<platform::WidgetId, std::uint64_t> generations_;
+    std::uint64_t nextGeneration_ = 1;
+    std::deque<OpenedLink> links_;
+    std::map<PictureKey, std::shared_ptr<const WidgetPicture>> pictures_;
+    std::string scenario_;
+
+    std::mutex scheduleMutex_;
+    std::condition_variable schedule_;
+    bool poked_ = false;
+    bool stopping_ = false;
+    std::thread scheduler_;
+};
+
+} // namespace serve

@@ -1,0 +1,29 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace serve {
+
+// One thing a person should know about the shared folder: a file that is not used, and why.
+struct SharedFileNote {
+    enum class About { folder, snapshot, done, ticks, key };
+    About about;
+    std::string
+        text; // "widgets.json is not used: /reminders/2/flagged: expected true or false, ..."
+};
+
+// Reads the shared folder's files as the extension does and says which are not used and exactly
+// why: the JSON path of the first fault, an unsupported version, a missing folder or file.
+// The widgets themselves never show this; they keep their silent empty states.
+std::vector<SharedFileNote> sharedFileNotes(const std::optional<std::filesystem::path>& folder);
+
+// The notes that explain what one widget shows: the folder and the snapshot when it shows its
+// empty state, completed ids and ticks for the Today widget, the link key for every widget
+// (all three open links carrying it).
+std::vector<std::string> notesFor(const std::vector<SharedFileNote>& notes, std::string_view kind,
+                                  bool showsEmptyState);
+
+} // namespace serve

@@ -1,0 +1,158 @@
+// The preview host in a real browser: the page at ADDRESS, served by `serve --demo` over the demo
+// shared folder FOLDER, driven in Debian's chromium. Run by ./run, which starts and stops the
+// program. Prints one line per check and a closing "N passed, N failed"; exits 1 on any failure.
+//
+// node preview.test.mjs ADDRESS FOLDER [CHROMIUM]
+import { chromium } from "playwright-core";
+import { mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+const [address, folder, executablePath = "/usr/bin/chromium"] = process.argv.slice(2);
+if (!address || !folder) {
+  console.error("usage: node preview.test.mjs ADDRESS FOLDER [CHROMIUM]");
+  process.exit(2);
+}
+
+const todayKind = (kind) => kind.endsWith(".widget.today");
+let passed = 0;
+let failed = 0;
+
+async function check(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    passed++;
+    console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (error) {
+    failed++;
+    console.log(`FAIL ${name}\n     ${String(error && error.stack || error).split("\n").slice(0, 4).join("\n     ")}`);
+  }
+}
+
+function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+const userDataDir = mkdtempSync(join(tmpdir(), "larkspin-chromium-"));
+const context = await chromium.launchPersistentContext(userDataDir, {
+  executablePath,
+  headless: true,
+  args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking",
+         "--disable-component-update", "--no-first-run", "--disable-sync", "--disable-quic"],
+});
+
+try {
+  const page = context.pages()[0] || await context.newPage();
+  page.on("pageerror", (error) => console.log(`     page error: ${error.message}`));
+  page.on("dialog", (dialog) => { console.log(`     page alert: ${dialog.message()}`); dialog.dismiss(); });
+
+  // The widgets of one kind and family, as figures on the desktop.
+  const widget = (kindSuffix, family) =>
+    page.locator(`figure.widget[data-kind$="${kindSuffix}"][data-family="${family}"]`).first();
+  // What a widget's picture says, as its screen-reader texts: [{text, struck}].
+  const textsOf = (figure) => figure.locator(".widget-texts li").evaluateAll((items) =>
+    items.map((item) => ({ text: item.dataset.text, struck: item.classList.contains("struck") })));
+  async function waitFor(what, condition, timeout = 5000) {
+    const until = Date.now() + timeout;
+    for (;;) {
+      const value = await condition();
+      if (value) return value;
+      if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
+
+  await page.goto(address);
+
+  await check("the page shows the placed widgets, each drawn", async () => {
+    await waitFor("8 widgets", async () => (await page.locator("figure.widget").count()) === 8);
+    const kinds = await page.locator("figure.widget").evaluateAll((figures) => figures.map((f) => f.dataset.kind));
+    expect(kinds.filter((k) => k.endsWith(".widget.actions")).length === 2, `Quick Actions twice: ${kinds}`);
+    expect(kinds.filter(todayKind).length === 3, `Today thrice: ${kinds}`);
+    expect(kinds.filter((k) => k.endsWith(".widget.comingUp")).length === 3, `Coming Up thrice: ${kinds}`);
+    await waitFor("every picture loaded", () => page.locator("img.widget-image").evaluateAll((images) =>
+      images.every((img) => img.complete && img.naturalWidth > 0)));
+    const size = await widget(".widget.today", "systemMedium").locator(".widget-frame").boundingBox();
+    expect(size.width > size.height * 1.8, `a medium widget is wide: ${JSON.stringify(size)}`);
+  });
+
+  const today = widget(".widget.today", "systemMedium");
+
+  await check("ticking a reminder strikes it through, and it leaves after about 3 s", async () => {
+    await waitFor("a tick button", async () => (await today.locator(".hit-intent").count()) > 0);
+    const tappedAt = Date.now();
+    await today.locator(".hit-intent").first().click();
+    const struck = await waitFor("a struck row", async () => (await textsOf(today)).find((t) => t.struck), 2500);
+    await waitFor(`“${struck.text}” to leave`, async () =>
+      !(await textsOf(today)).some((t) => t.text === struck.text), 6000);
+    const seconds = (Date.now() - tappedAt) / 1000;
+    expect(seconds > 2.5 && seconds < 5.5, `left after ${seconds} s, not about 3 s`);
+  });
+
+  await check("a second tap within 3 s undoes the tick and the row stays", async () => {
+    await waitFor("a tick button", async () => (await today.locator(".hit-intent").count()) > 0);
+    const tick = today.locator(".hit-intent").first();
+    await tick.click();
+    const struck = await waitFor("a struck row", async () => (await textsOf(today)).find((t) => t.struck), 2500);
+    await tick.click();
+    await waitFor(`“${struck.text}” no longer struck`, async () =>
+      (await textsOf(today)).some((t) => t.text === struck.text && !t.struck), 2500);
+    await new Promise((resolve) => setTimeout(resolve, 4000));
+    const texts = await textsOf(today);
+    expect(texts.some((t) => t.text === struck.text && !t.struck), `“${struck.text}” is still listed, unticked`);
+  });
+
+  await check("configuring a Today widget to a list shows the list's name in its heading", async () => {
+    const large = widget(".widget.today", "systemLarge");
+    await large.locator(".widget-configure").click();
+    const dialog = page.locator("dialog#configure");
+    await dialog.waitFor({ state: "visible" });
+    const choices = await dialog.locator(".choices label").allTextContents();
+    expect(choices[0] === "Today", `Today is the first choice: ${choices}`);
+    expect(choices.includes("Work"), `the demo's lists are offered: ${choices}`);
+    await dialog.locator("label", { hasText: "Work" }).locator("input").check();
+    await dialog.locator("#configure-done").click();
+    await waitFor("the heading to say Work", async () => (await textsOf(large))[0]?.text === "Work");
+    // The desktop keeps the choice: a fresh page shows the same.
+    await page.reload();
+    await waitFor("the heading to say Work after a reload", async () =>
+      (await textsOf(widget(".widget.today", "systemLarge")))[0]?.text === "Work");
+  });
+
+  await check("a Quick Actions tap logs its deep link carrying the link key", async () => {
+    const key = readFileSync(join(folder, "key.txt"), "utf8").trim();
+    expect(key.length > 0, "the demo wrote a link key");
+    const actions = widget(".widget.actions", "systemMedium");
+    await waitFor("a link", async () => (await actions.locator(".hit-link").count()) > 0);
+    await actions.locator(".hit-link").first().click();
+    const link = await waitFor("a logged link", async () => {
+      const links = await page.locator("#links .link-url").allTextContents();
+      return links.find((url) => url.startsWith("larkspin://widget/"));
+    });
+    expect(new URL(link).searchParams.get("key") === key, `the link carries the key: ${link}`);
+  });
+
+  await check("a file rewritten by the host app shows up without reloading the page", async () => {
+    await page.evaluate(() => { window.notReloaded = true; });
+    const file = join(folder, "widgets.json");
+    const snapshot = JSON.parse(readFileSync(file, "utf8"));
+    const coming = widget(".widget.comingUp", "systemLarge");
+    const shown = (await textsOf(coming)).map((t) => t.text);
+    const meeting = snapshot.meetings.find((m) => shown.includes(m.title));
+    expect(meeting, `Coming Up shows a meeting of the snapshot: ${shown}`);
+    meeting.title = "Moved: budget talk";
+    // As the host app writes it: a whole new file put in place at once.
+    writeFileSync(`${file}.new`, JSON.stringify(snapshot));
+    renameSync(`${file}.new`, file);
+    await waitFor("the new title", async () =>
+      (await textsOf(coming)).some((t) => t.text === "Moved: budget talk"), 3000);
+    expect(await page.evaluate(() => window.notReloaded === true), "the page was not reloaded");
+  });
+} finally {
+  await context.close();
+  rmSync(userDataDir, { recursive: true, force: true });
+}
+
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
