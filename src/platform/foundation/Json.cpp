@@ -93,8 +93,9 @@ bool JsonDocument::recordFault(std::string_view expected, std::string found) {
 bool JsonDocument::recordError(simdjson::error_code error) {
     std::string found = std::string("malformed JSON (") + simdjson::error_message(error) + ")";
     const char* at = nullptr;
-    if (!document_.current_location().get(at) && at >= bytes_.data() &&
-        at <= bytes_.data() + bytes_.size())
+    // A document that failed to open has no position to ask for.
+    if (openError_ == simdjson::SUCCESS && !document_.current_location().get(at) &&
+        at >= bytes_.data() && at <= bytes_.data() + bytes_.size())
         found += " near byte " + std::to_string(at - bytes_.data());
     return recordFault("valid JSON", std::move(found));
 }

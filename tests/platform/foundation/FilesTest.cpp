@@ -1,0 +1,148 @@
+#include "platform/foundation/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/larkspin-files-XXXXXX";
+        ASSERT_TRUE(::mkdtemp(pattern));
+        folder = pattern;
+    }
+    void TearDown() override {
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(folder);
+    }
+    std::string contentOf(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        return buffer.str();
+    }
+    std::vector<std::string> names() {
+        std::vector<std::string> all;
+        for (const auto& entry : fs::directory_iterator(folder))
+            all.push_back(entry.path().filename());
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+    fs::path folder;
+};
+
+TEST_F(FilesTest, ReadAllGivesTheWholeFileWithZeroPadding) {
+    std::string content(100000, 'x');
+    content[5] = '\0';
+    std::ofstream(folder / "f", std::ios::binary) << content;
+    auto bytes = readAll(folder / "f");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->view(), content);
+    for (std::size_t i = 0; i < Bytes::padding; ++i)
+        EXPECT_EQ(bytes->data()[bytes->size() + i], 0);
+
+    std::ofstream(folder / "empty", std::ios::binary);
+    auto empty = readAll(folder / "empty");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->size(), 0u);
+    EXPECT_FALSE(readAll(folder / "missing"));
+    EXPECT_FALSE(readAll(folder)); // a folder is no file
+    EXPECT_EQ(Bytes("abc").view(), "abc");
+    EXPECT_EQ(Bytes("abc").data()[3], 0);
+}
+
+TEST_F(FilesTest, ReplaceAllReplacesWholeAndLeavesNoTemporaryFile) {
+    fs::path file = folder / "ticks.json";
+    ASSERT_TRUE(replaceAll(file, "first"));
+    ASSERT_TRUE(replaceAll(file, "second, longer"));
+    ASSERT_TRUE(replaceAll(file, "3"));
+    EXPECT_EQ(contentOf(file), "3");
+    EXPECT_EQ(names(), std::vector<std::string>{"ticks.json"});
+    ASSERT_TRUE(replaceAll(file, ""));
+    EXPECT_EQ(contentOf(file), "");
+}
+
+// A write that fails half-way (here: the file size limit) keeps the old file and removes the
+// temporary one. Run in a child so that the limit stays there.
+TEST_F(FilesTest, FailedWriteKeepsTheOldFile) {
+    fs::path file = folder / "ticks.json";
+    ASSERT_TRUE(replaceAll(file, "old"));
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(replaceAll(file, std::string(1000, 'n')) ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have failed";
+    EXPECT_EQ(contentOf(file), "old");
+    EXPECT_EQ(names(), std::vector<std::string>{"ticks.json"});
+}
+
+TEST_F(FilesTest, FailedRenameKeepsWhatWasThere) {
+    fs::create_directory(folder / "ticks.json");
+    EXPECT_FALSE(replaceAll(folder / "ticks.json", "new"));
+    EXPECT_TRUE(fs::is_directory(folder / "ticks.json"));
+    EXPECT_EQ(names(), std::vector<std::string>{"ticks.json"});
+}
+
+TEST_F(FilesTest, NothingIsWrittenIntoAFolderThatRefusesIt) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+    fs::path file = folder / "ticks.json";
+    ASSERT_TRUE(replaceAll(file, "old"));
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(replaceAll(file, "new"));
+    EXPECT_EQ(contentOf(file), "old");
+    EXPECT_FALSE(replaceAll(folder / "missing" / "ticks.json", "new"));
+}
+
+// The lock is exclusive across processes: a child waits until the parent lets go. The child is
+// started before the parent locks, since a child shares the descriptors (and locks) it inherits.
+TEST_F(FilesTest, FolderLockExcludesOtherProcesses) {
+    int go[2], done[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char byte;
+        if (::read(go[0], &byte, 1) != 1) ::_exit(1);
+        FolderLock mine(folder);
+        char got = mine.held() ? 'L' : 'x';
+        if (::write(done[1], &got, 1) != 1) ::_exit(1);
+        ::_exit(0);
+    }
+    auto lock = std::make_unique<FolderLock>(folder);
+    ASSERT_TRUE(lock->held());
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    pollfd wait{done[0], POLLIN, 0};
+    EXPECT_EQ(::poll(&wait, 1, 300), 0) << "the child took the lock while the parent held it";
+    lock.reset();
+    char got = 0;
+    EXPECT_EQ(::read(done[0], &got, 1), 1);
+    EXPECT_EQ(got, 'L');
+    ::waitpid(child, nullptr, 0);
+    for (int fd : {go[0], go[1], done[0], done[1]})
+        ::close(fd);
+    EXPECT_FALSE(FolderLock(folder / "missing").held());
+}
+
+} // namespace
+} // namespace platform

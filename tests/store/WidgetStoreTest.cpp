@@ -1,0 +1,175 @@
+#include "store/WidgetStore.h"
+
+#include "model/Decoding.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace larkspin {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double T = 1765530000000; // ms
+
+// A fresh shared folder per test, and a store over it whose clock the test sets.
+class WidgetStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/larkspin-store-XXXXXX";
+        ASSERT_TRUE(::mkdtemp(pattern));
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void write(const char* name, std::string_view content) {
+        std::ofstream(folder / name, std::ios::binary) << content;
+    }
+    std::string read(const char* name) {
+        std::ifstream in(folder / name, std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        return buffer.str();
+    }
+    WidgetStore storeAt(double ms) {
+        clock = std::make_unique<platform::FixedClock>(platform::Instant::fromMilliseconds(ms));
+        return WidgetStore(containers, *clock);
+    }
+    std::vector<std::string> filesInFolder() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path folder;
+    platform::FixedGroupContainer containers{std::nullopt};
+    std::unique_ptr<platform::Clock> clock;
+
+    void useFolder() { containers = platform::FixedGroupContainer(folder); }
+};
+
+TEST_F(WidgetStoreTest, WithoutAFolderEverythingIsEmpty) {
+    write("widgets.json", R"({"v":1,"at":0,"reminders":[],"words":{}})");
+    write("key.txt", "k");
+    WidgetStore store = storeAt(T);
+    EXPECT_FALSE(store.folder());
+    EXPECT_FALSE(store.snapshot());
+    EXPECT_TRUE(store.done()->empty());
+    EXPECT_TRUE(store.ticks()->empty());
+    EXPECT_EQ(store.key(), "");
+    store.toggle("a");
+    EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"key.txt", "widgets.json"}));
+
+    platform::FixedGroupContainer gone(folder / "missing");
+    WidgetStore elsewhere(gone, *clock);
+    EXPECT_FALSE(elsewhere.folder());
+    elsewhere.toggle("a");
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+TEST_F(WidgetStoreTest, MissingFilesReadEmpty) {
+    useFolder();
+    WidgetStore store = storeAt(T);
+    EXPECT_EQ(store.folder(), folder);
+    EXPECT_FALSE(store.snapshot());
+    EXPECT_TRUE(store.done()->empty());
+    EXPECT_TRUE(store.ticks()->empty());
+    EXPECT_EQ(store.key(), "");
+}
+
+TEST_F(WidgetStoreTest, SnapshotOnlyOfVersionOne) {
+    useFolder();
+    WidgetStore store = storeAt(T);
+    write("widgets.json", R"({"v":1,"at":0,"reminders":[],"words":{}})");
+    EXPECT_TRUE(store.snapshot());
+    write("widgets.json", R"({"v":2,"at":0,"reminders":[],"words":{}})");
+    EXPECT_FALSE(store.snapshot());
+    write("widgets.json", R"({"v":1,"at":0,"reminders":[]})");
+    EXPECT_FALSE(store.snapshot());
+}
+
+TEST_F(WidgetStoreTest, DoneAndKey) {
+    useFolder();
+    WidgetStore store = storeAt(T);
+    write("done.json", R"(["a","a","b"])");
+    EXPECT_EQ(*store.done(), (DoneSet{"a", "b"}));
+    write("done.json", R"(["a",7,"b"])");
+    EXPECT_TRUE(store.done()->empty());
+    write("key.txt", "  secret key \n");
+    EXPECT_EQ(store.key(), "secret key");
+    write("key.txt", " \n\t");
+    EXPECT_EQ(store.key(), "");
+    write("key.txt", "k\xff");
+    EXPECT_EQ(store.key(), "");
+}
+
+TEST_F(WidgetStoreTest, ToggleTicksUndoesWithinThreeSecondsAndKeepsOthers) {
+    useFolder();
+    write("ticks.json", R"({"other":123.456,"caf\u00e9":1e3})");
+    storeAt(T).toggle("a");
+    EXPECT_EQ(*storeAt(T).ticks(),
+              (TickTable{{"other", 123.456}, {"caf\xc3\xa9", 1000}, {"a", T}}));
+    storeAt(T + 2999).toggle("a");
+    EXPECT_EQ(*storeAt(T).ticks(), (TickTable{{"other", 123.456}, {"caf\xc3\xa9", 1000}}));
+
+    storeAt(T).toggle("b");
+    storeAt(T + 3000).toggle("b");
+    EXPECT_EQ(storeAt(T).ticks()->at("b"), T + 3000);
+    // An old tick is replaced by the new time, not undone.
+    storeAt(T + 60000).toggle("b");
+    EXPECT_EQ(storeAt(T).ticks()->at("b"), T + 60000);
+    EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"ticks.json"}));
+}
+
+TEST_F(WidgetStoreTest, ToggleOfAnEmptyIdWritesNothing) {
+    useFolder();
+    storeAt(T).toggle("");
+    EXPECT_TRUE(filesInFolder().empty());
+    write("ticks.json", "{\"a\": 1}");
+    storeAt(T).toggle("");
+    EXPECT_EQ(read("ticks.json"), "{\"a\": 1}");
+}
+
+TEST_F(WidgetStoreTest, ToggleReplacesAMalformedTable) {
+    useFolder();
+    for (const char* bad : {"{\"a\":", "[1,2]", "{\"a\":\"x\"}", "\xff"}) {
+        write("ticks.json", bad);
+        storeAt(T).toggle("n");
+        EXPECT_EQ(decodeTicks(read("ticks.json")), (TickTable{{"n", T}})) << bad;
+    }
+}
+
+// Several processes tick different reminders at once; the folder lock keeps every tick.
+TEST_F(WidgetStoreTest, ConcurrentTogglesLoseNoTick) {
+    useFolder();
+    constexpr int processes = 8, ticksEach = 25;
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::SystemClock systemClock;
+            WidgetStore store(containers, systemClock);
+            for (int i = 0; i < ticksEach; ++i)
+                store.toggle("p" + std::to_string(p) + "-" + std::to_string(i));
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(storeAt(T).ticks()->size(), std::size_t(processes * ticksEach));
+    EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"ticks.json"}));
+}
+
+} // namespace
+} // namespace larkspin
