@@ -119,9 +119,7 @@ cairo_status_t append(void* closure, const unsigned char* data, unsigned int len
     return CAIRO_STATUS_SUCCESS;
 }
 
-} // namespace
-
-std::string playPng(const DisplayList& list, double scale, const PangoTextMeasurer& text) {
+cairo_surface_t* drawnImage(const DisplayList& list, double scale, const PangoTextMeasurer& text) {
     scale = scale > 0 ? scale : 1;
     int width = static_cast<int>(std::ceil(list.size.width * scale));
     int height = static_cast<int>(std::ceil(list.size.height * scale));
@@ -131,6 +129,14 @@ std::string playPng(const DisplayList& list, double scale, const PangoTextMeasur
     cairo_scale(cr, scale, scale);
     play(cr, list, text);
     cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return surface;
+}
+
+} // namespace
+
+std::string playPng(const DisplayList& list, double scale, const PangoTextMeasurer& text) {
+    cairo_surface_t* surface = drawnImage(list, scale, text);
     std::string png;
     cairo_surface_write_to_png_stream(surface, append, &png);
     cairo_surface_destroy(surface);
@@ -148,6 +154,40 @@ std::string playSvg(const DisplayList& list, const PangoTextMeasurer& text) {
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
     return svg;
+}
+
+} // namespace platform::ui
+
+namespace platform::ui {
+
+Raster playRaster(const DisplayList& list, double scale, const PangoTextMeasurer& text) {
+    cairo_surface_t* surface = drawnImage(list, scale, text);
+    Raster raster;
+    raster.width = cairo_image_surface_get_width(surface);
+    raster.height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    raster.pixels.reserve(static_cast<std::size_t>(raster.width) * raster.height);
+    for (int y = 0; y < raster.height; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < raster.width; ++x) {
+            std::uint32_t p = row[x]; // premultiplied ARGB in native order
+            double a = ((p >> 24) & 0xFF) / 255.0;
+            auto channel = [&](int shift) {
+                return a > 0 ? ((p >> shift) & 0xFF) / 255.0 / a : 0.0;
+            };
+            raster.pixels.push_back({channel(16), channel(8), channel(0), a});
+        }
+    }
+    cairo_surface_destroy(surface);
+    return raster;
+}
+
+RGBA Raster::at(double x, double y, double scale) const {
+    int px = static_cast<int>(std::floor(x * scale)), py = static_cast<int>(std::floor(y * scale));
+    if (px < 0 || py < 0 || px >= width || py >= height) return {0, 0, 0, 0};
+    return pixels[static_cast<std::size_t>(py) * width + px];
 }
 
 } // namespace platform::ui

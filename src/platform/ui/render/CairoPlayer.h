@@ -3,6 +3,7 @@
 #include "platform/ui/render/PangoTextMeasurer.h"
 
 #include <string>
+#include <vector>
 
 namespace platform::ui {
 
@@ -10,5 +11,15 @@ namespace platform::ui {
 // in points. Texts and symbols are set by `text`, the same measurer that laid them out.
 std::string playPng(const DisplayList& list, double scale, const PangoTextMeasurer& text);
 std::string playSvg(const DisplayList& list, const PangoTextMeasurer& text);
+
+// The picture as pixels, for checks of what was drawn: rows top down, sRGB, not premultiplied.
+struct Raster {
+    int width = 0, height = 0;
+    std::vector<RGBA> pixels;
+
+    // The pixel at a point in widget points (scaled), or transparent outside.
+    RGBA at(double x, double y, double scale) const;
+};
+Raster playRaster(const DisplayList& list, double scale, const PangoTextMeasurer& text);
 
 } // namespace platform::ui

@@ -110,9 +110,9 @@ const ContainerBackground* containerBackgroundOf(const Node& node) {
 void collectRegions(const Node& node, const LayoutBox& box, Point origin,
                     std::vector<HitRegion>& out, std::vector<HitRegion>& widgetURLs, Size widget) {
     if (auto* link = node.as<LinkValues>())
-        out.push_back({HitRegion::Kind::link, moved(box.frame(), origin), link->url, {}});
+        out.push_back({HitRegion::Kind::link, moved(box.content, origin), link->url, {}});
     if (auto* button = node.as<ButtonValues>())
-        out.push_back({HitRegion::Kind::button, moved(box.frame(), origin), {}, button->intent});
+        out.push_back({HitRegion::Kind::button, moved(box.content, origin), {}, button->intent});
     // The widget URL takes every tap outside links and buttons, wherever it is set.
     if (auto* url = node.modifier<WidgetURL>())
         widgetURLs.push_back(

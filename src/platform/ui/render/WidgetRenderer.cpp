@@ -37,4 +37,9 @@ std::string WidgetRenderer::svg(const WidgetPicture& picture) const {
     return playSvg(picture.displayList, measurer_);
 }
 
+Raster WidgetRenderer::raster(const WidgetPicture& picture, double scale) const {
+    std::lock_guard lock(mutex_);
+    return playRaster(picture.displayList, scale, measurer_);
+}
+
 } // namespace platform::ui

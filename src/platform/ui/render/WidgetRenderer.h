@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/layout/LayoutBox.h"
+#include "platform/ui/render/CairoPlayer.h"
 #include "platform/ui/render/DisplayList.h"
 #include "platform/ui/render/HitRegion.h"
 #include "platform/ui/render/PangoTextMeasurer.h"
@@ -34,6 +35,8 @@ public:
     // The picture as PNG bytes at 1 or 2 pixels per point, or as an SVG document.
     std::string png(const WidgetPicture& picture, double scale = 2) const;
     std::string svg(const WidgetPicture& picture) const;
+    // The picture's pixels, for checks of what was drawn.
+    Raster raster(const WidgetPicture& picture, double scale = 2) const;
 
     const WidgetSettings& settings() const { return settings_; }
     const TextMeasurer& measurer() const { return measurer_; }
