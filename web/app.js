@@ -296,7 +296,9 @@ function showImage(img, url) {
 
 function drawHits(figure, widget, view) {
   const hits = $(".widget-hits", figure);
-  hits.replaceChildren(...view.regions.map((region) => {
+  // The widget URL takes the taps that no link or button takes: it lies beneath them all.
+  const regions = [...view.regions.filter((r) => r.kind === "widget"), ...view.regions.filter((r) => r.kind !== "widget")];
+  hits.replaceChildren(...regions.map((region) => {
     const button = document.createElement("button");
     button.type = "button";
     button.className = `hit hit-${region.kind}`;

@@ -53,7 +53,37 @@ std::vector<const larkspin::LarkspinEntry*> entriesOf(const platform::HostedTime
     return entries;
 }
 
+const char* regionKind(platform::ui::HitRegion::Kind kind) {
+    switch (kind) {
+    case platform::ui::HitRegion::Kind::button:
+        return "intent";
+    case platform::ui::HitRegion::Kind::link:
+        return "link";
+    case platform::ui::HitRegion::Kind::widgetURL:
+        return "widget";
+    }
+    return "link";
+}
+
+// "newMeeting" for "larkspin://widget/newMeeting?key=...": the page names a link by its action,
+// never by its query.
+std::string linkAction(std::string_view url) {
+    std::size_t start = url.find("://");
+    start = start == std::string_view::npos ? 0 : url.find('/', start + 3);
+    if (start == std::string_view::npos) return "the app";
+    std::string_view path = url.substr(start + 1);
+    return std::string(path.substr(0, path.find_first_of("?#")));
+}
+
 } // namespace
+
+std::string Desktop::regionLabel(const platform::ui::HitRegion& region) const {
+    if (region.kind == platform::ui::HitRegion::Kind::button) {
+        std::optional<platform::IntentType> type = parts_.host.intents().type(region.intent.type);
+        return type ? type->title : region.intent.type;
+    }
+    return "Open " + linkAction(region.url);
+}
 
 Reply Reply::error(int status, std::string_view reason) {
     return {status, dump(Json{{"error", reason}})};
@@ -216,8 +246,8 @@ std::optional<Desktop::Shown> Desktop::resolve(std::string_view id, std::optiona
     return Shown{*placed, std::move(*timeline), index, generationOf(*widget)};
 }
 
-std::shared_ptr<const WidgetPicture> Desktop::picture(const Shown& shown,
-                                                      platform::ColorScheme scheme) {
+std::shared_ptr<const DrawnWidget> Desktop::picture(const Shown& shown,
+                                                    platform::ColorScheme scheme) {
     PictureKey key{shown.widget.id, shown.generation, shown.entry, scheme};
     {
         std::lock_guard lock(mutex_);
@@ -227,8 +257,8 @@ std::shared_ptr<const WidgetPicture> Desktop::picture(const Shown& shown,
     platform::WidgetContent content = parts_.host.content(
         shown.widget.kind, shown.timeline.entries[shown.entry], {shown.widget.family, scheme});
     if (content.isEmpty()) return nullptr;
-    std::shared_ptr<const WidgetPicture> drawn =
-        drawWidget(*content.node(), shown.widget.family, scheme);
+    std::shared_ptr<const DrawnWidget> drawn =
+        drawWidget(content.node(), shown.widget.family, scheme);
     std::lock_guard lock(mutex_);
     // Pictures of older timelines are of no further use; drop the oldest first.
     while (pictures_.size() >= keptPictures) {
@@ -368,14 +398,18 @@ Reply Desktop::view(std::string_view id, std::optional<long> entry, std::string_
     if (!colorScheme) return Reply::error(400, "scheme must be light or dark");
     std::optional<Shown> shown = resolve(id, entry);
     if (!shown) return Reply::error(404, "no such widget or entry");
-    std::shared_ptr<const WidgetPicture> drawn = picture(*shown, *colorScheme);
+    std::shared_ptr<const DrawnWidget> drawn = picture(*shown, *colorScheme);
     if (!drawn) return Reply::error(500, "the widget drew nothing");
     Json regions = Json::array();
-    for (const TapRegion& region : drawn->regions) {
-        Json item = {{"x", region.frame.x},         {"y", region.frame.y},
-                     {"width", region.frame.width}, {"height", region.frame.height},
-                     {"kind", region.kind},         {"label", region.label}};
-        if (region.target.intent) item["intent"] = region.target.intent->type;
+    for (const platform::ui::HitRegion& region : drawn->regions) {
+        Json item = {{"x", region.rect.x},
+                     {"y", region.rect.y},
+                     {"width", region.rect.width},
+                     {"height", region.rect.height},
+                     {"kind", regionKind(region.kind)},
+                     {"label", regionLabel(region)}};
+        if (region.kind == platform::ui::HitRegion::Kind::button)
+            item["intent"] = region.intent.type;
         regions.push_back(item);
     }
     Json texts = Json::array();
@@ -401,7 +435,7 @@ Reply Desktop::image(std::string_view id, std::optional<long> entry, std::string
     if (!colorScheme) return Reply::error(400, "scheme must be light or dark");
     std::optional<Shown> shown = resolve(id, entry);
     if (!shown) return Reply::error(404, "no such widget or entry");
-    std::shared_ptr<const WidgetPicture> drawn = picture(*shown, *colorScheme);
+    std::shared_ptr<const DrawnWidget> drawn = picture(*shown, *colorScheme);
     if (!drawn) return Reply::error(500, "the widget drew nothing");
     return Reply{200, drawn->png, "image/png"};
 }
@@ -472,7 +506,7 @@ Reply Desktop::tap(std::string_view id, std::optional<long> entry, double x, dou
         return Reply::error(422, "the tap lies outside the widget");
     // The page taps what it shows, which is always drawn in the light or the dark scheme; tap
     // targets do not depend on the scheme.
-    std::shared_ptr<const WidgetPicture> drawn = picture(*shown, platform::ColorScheme::light);
+    std::shared_ptr<const DrawnWidget> drawn = picture(*shown, platform::ColorScheme::light);
     if (!drawn) return Reply::error(500, "the widget drew nothing");
     platform::TapTarget target = drawn->targetAt({x, y});
     platform::TapOutcome outcome = parts_.host.tap(target);

@@ -5,8 +5,8 @@
 #include "platform/host/WidgetHost.h"
 #include "serve/ChangeFeed.h"
 #include "serve/DemoScenarios.h"
+#include "serve/DrawnWidget.h"
 #include "serve/PlacementFile.h"
-#include "serve/WidgetPicture.h"
 #include "store/WidgetStore.h"
 
 #include <condition_variable>
@@ -114,8 +114,10 @@ private:
 
     std::optional<platform::WidgetId> parseId(std::string_view id) const;
     std::optional<Shown> resolve(std::string_view id, std::optional<long> entry);
-    std::shared_ptr<const WidgetPicture> picture(const Shown& shown, platform::ColorScheme scheme);
+    std::shared_ptr<const DrawnWidget> picture(const Shown& shown, platform::ColorScheme scheme);
     std::uint64_t generationOf(platform::WidgetId widget) const;
+    // What a tap region does, in words for the page's buttons.
+    std::string regionLabel(const platform::ui::HitRegion& region) const;
     // The name of the Today widget's chosen list; none when the list is gone.
     std::optional<std::string> placeName(const platform::PlacedWidget& widget) const;
 
@@ -128,7 +130,7 @@ private:
     std::map<platform::WidgetId, std::uint64_t> generations_;
     std::uint64_t nextGeneration_ = 1;
     std::deque<OpenedLink> links_;
-    std::map<PictureKey, std::shared_ptr<const WidgetPicture>> pictures_;
+    std::map<PictureKey, std::shared_ptr<const DrawnWidget>> pictures_;
     std::string scenario_;
 
     std::mutex scheduleMutex_;

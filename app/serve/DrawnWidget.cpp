@@ -1,0 +1,41 @@
+#include "serve/DrawnWidget.h"
+
+#include "platform/ui/render/WidgetRenderer.h"
+
+namespace serve {
+namespace {
+
+// One renderer for the whole preview: it holds the fonts, and draws one picture at a time.
+const platform::ui::WidgetRenderer& renderer() {
+    static const platform::ui::WidgetRenderer shared;
+    return shared;
+}
+
+} // namespace
+
+platform::TapTarget DrawnWidget::targetAt(platform::ui::Point point) const {
+    std::optional<platform::ui::HitRegion> hit = platform::ui::hitTest(regions, point);
+    if (!hit) return {};
+    if (hit->kind == platform::ui::HitRegion::Kind::button)
+        return platform::TapTarget::button(hit->intent);
+    return platform::TapTarget::link(hit->url);
+}
+
+platform::ui::Size familySize(platform::WidgetFamily family) {
+    return renderer().settings().sizeOf(family);
+}
+
+std::shared_ptr<const DrawnWidget> drawWidget(const platform::ui::NodePtr& content,
+                                              platform::WidgetFamily family,
+                                              platform::ColorScheme scheme) {
+    const platform::ui::WidgetRenderer& drawer = renderer();
+    platform::ui::WidgetPicture picture = drawer.render(content, {family, scheme});
+    auto drawn = std::make_shared<DrawnWidget>();
+    drawn->size = picture.size;
+    drawn->png = drawer.png(picture, drawn->scale);
+    drawn->regions = std::move(picture.hitRegions);
+    drawn->texts = widgetTexts(*content);
+    return drawn;
+}
+
+} // namespace serve

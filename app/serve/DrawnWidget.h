@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/host/TapTarget.h"
+#include "platform/host/WidgetFamily.h"
+#include "platform/ui/layout/Geometry.h"
+#include "platform/ui/render/HitRegion.h"
+#include "platform/ui/tree/Node.h"
+#include "serve/WidgetTexts.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace serve {
+
+// One entry of a placed widget as the page shows it: the picture, where it takes taps (in
+// widget points) and what it says.
+struct DrawnWidget {
+    platform::ui::Size size; // in points
+    double scale = 2;        // pixels per point of the PNG
+    std::string png;
+    std::vector<platform::ui::HitRegion> regions; // as drawn: back to front
+    std::vector<WidgetText> texts;
+
+    // What a tap at a point hits, as the desktop routes it.
+    platform::TapTarget targetAt(platform::ui::Point point) const;
+};
+
+// The size of a widget of that family on the desktop, in points.
+platform::ui::Size familySize(platform::WidgetFamily family);
+
+// Lays out and draws a widget's content at its family's size in the colour scheme, as the host
+// draws it on the desktop. Safe to call from several threads (they take turns).
+std::shared_ptr<const DrawnWidget> drawWidget(const platform::ui::NodePtr& content,
+                                              platform::WidgetFamily family,
+                                              platform::ColorScheme scheme);
+
+} // namespace serve
