@@ -1,0 +1,49 @@
+#include "model/Configuration.h"
+
+#include <array>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+// Runs the built program with the arguments and returns its standard output.
+std::string run(const std::string& arguments) {
+    std::string command = std::string(LARKSPIN_PROGRAM) + " " + arguments + " 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 4096> buffer;
+    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get()))
+        out += buffer.data();
+    return out;
+}
+
+TEST(GalleryCommand, ListsTheWidgetsInBundleOrder) {
+    nlohmann::json gallery = nlohmann::json::parse(run("gallery --no-folder --locale en_US"));
+    ASSERT_EQ(gallery.size(), 3u);
+    EXPECT_EQ(gallery[0]["kind"], larkspin::config::actionsKind());
+    EXPECT_EQ(gallery[0]["name"], "Quick Actions");
+    EXPECT_EQ(gallery[0]["description"], "New Meeting, New Note and Ramble in one tap.");
+    EXPECT_EQ(gallery[0]["families"], nlohmann::json::array({"systemSmall", "systemMedium"}));
+    EXPECT_EQ(gallery[1]["kind"], larkspin::config::todayKind());
+    EXPECT_EQ(gallery[1]["name"], "Reminders");
+    EXPECT_EQ(gallery[1]["families"],
+              nlohmann::json::array({"systemSmall", "systemMedium", "systemLarge"}));
+    EXPECT_EQ(gallery[2]["kind"], larkspin::config::comingUpKind());
+    EXPECT_EQ(gallery[2]["name"], "Coming up");
+    EXPECT_EQ(gallery[2]["description"], "Your next meetings, with Take Notes.");
+    // Keys in the documented order.
+    EXPECT_EQ(run("gallery --no-folder --locale en_US").substr(0, 10), "[{\"kind\":\"");
+}
+
+TEST(GalleryCommand, SpeaksTheLocale) {
+    nlohmann::json gallery = nlohmann::json::parse(run("gallery --no-folder --locale de_DE"));
+    ASSERT_EQ(gallery.size(), 3u);
+    EXPECT_EQ(gallery[0]["name"], "Schnellaktionen");
+    EXPECT_EQ(gallery[1]["name"], "Erinnerungen");
+    EXPECT_EQ(gallery[2]["description"], "Deine nächsten Meetings, mit „Notizen machen“.");
+}
+
+} // namespace
