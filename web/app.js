@@ -106,6 +106,12 @@ function drawScenarios(state) {
 }
 
 function drawClock(clock) {
+  // The moment field starts at the preview's own now, and follows it after each change of the
+  // clock, but never while someone is typing in it.
+  const setting = `${clock.virtual}/${clock.rate}`;
+  const field = $("#clock-at");
+  if (page.clockSetting !== setting && document.activeElement !== field) field.value = localInputValue(clock.now);
+  page.clockSetting = setting;
   page.clockBase = { now: clock.now, rate: clock.virtual ? clock.rate : 1, virtual: clock.virtual, at: performance.now() };
   $("#clock-mode").textContent = clock.virtual
     ? (clock.rate === 0 ? "virtual, paused" : `virtual, ${clock.rate}×`)
@@ -388,7 +394,10 @@ async function tap(id, x, y) {
 }
 
 async function setClock(body) {
-  try { await api("POST", "/api/clock", body); } catch (error) { report(error); }
+  try {
+    await api("POST", "/api/clock", body);
+    page.clockSetting = null;
+  } catch (error) { report(error); }
 }
 
 async function configure(id) {
@@ -447,7 +456,6 @@ function wire() {
     const base = page.clockBase;
     setClock({ mode: "virtual", at, rate: base && base.virtual ? base.rate : 1 });
   });
-  $("#clock-at").value = localInputValue(Date.now());
   $("#scenario").addEventListener("change", (event) =>
     api("POST", "/api/scenario", { name: event.target.value }).catch(report));
   setInterval(tickClockFace, 250);
