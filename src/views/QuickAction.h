@@ -2,6 +2,7 @@
 #include "timeline/LarkspinEntry.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,3 +32,10 @@ std::string_view symbol(QuickAction action);
 std::string name(QuickAction action, const LarkspinEntry& entry);
 
 } // namespace larkspin
+
+// An action hashes as its raw value.
+template <> struct std::hash<larkspin::QuickAction> {
+    std::size_t operator()(larkspin::QuickAction action) const noexcept {
+        return std::hash<std::string_view>{}(larkspin::rawValue(action));
+    }
+};

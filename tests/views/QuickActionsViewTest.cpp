@@ -33,6 +33,7 @@ TEST(QuickAction, HasThreeCasesWithRawValuesAndSymbols) {
     EXPECT_EQ(symbol(QuickAction::note), "square.and.pencil");
     EXPECT_EQ(symbol(QuickAction::ramble), "waveform");
     EXPECT_EQ(quickActionFromRaw("ramble"), QuickAction::ramble);
+    EXPECT_EQ(std::hash<QuickAction>{}(QuickAction::note), std::hash<std::string_view>{}("note"));
     for (const char* other : {"", "Meeting", "meetings", "note ", "event"})
         EXPECT_EQ(quickActionFromRaw(other), std::nullopt) << other;
 }
