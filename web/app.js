@@ -76,7 +76,7 @@ function report(error) {
 async function draw(state) {
   drawScenarios(state);
   drawClock(state.clock);
-  drawGallery(state.gallery);
+  drawGallery(state.gallery, state.folderVersion);
   drawLinks(state.links);
   drawRequests(state.requests);
   await drawWidgets(state.widgets);
@@ -144,10 +144,22 @@ function tickClockFace() {
   face.dateTime = new Date(now).toISOString();
 }
 
-function drawGallery(gallery) {
+// The gallery is drawn again only when what it shows changed: each preview picture is a
+// snapshot request (or a placeholder request) that the host logs.
+function drawGallery(gallery, folderVersion) {
+  const placeholder = $("#gallery-placeholder").checked;
+  const signature = JSON.stringify([gallery, folderVersion, page.scheme, placeholder]);
+  if (page.gallerySignature === signature) return;
+  page.gallerySignature = signature;
   const list = $("#gallery");
   list.replaceChildren(...gallery.map((widget) => {
     const item = document.createElement("li");
+    const preview = document.createElement("img");
+    preview.className = "gallery-preview";
+    const family = widget.families[0];
+    preview.alt = `${widget.name}, as the gallery shows it`;
+    preview.src = `/api/gallery/image?kind=${encodeURIComponent(widget.kind)}&family=${family}` +
+      `&scheme=${page.scheme}&placeholder=${placeholder ? 1 : 0}&v=${folderVersion}`;
     const name = document.createElement("div");
     name.className = "name";
     name.textContent = widget.name;
@@ -165,7 +177,9 @@ function drawGallery(gallery) {
         api("POST", "/api/widgets", { kind: widget.kind, family }).catch(report));
       row.append(add);
     }
-    item.append(name, description, row);
+    const words = document.createElement("div");
+    words.append(name, description, row);
+    item.append(preview, words);
     return item;
   }));
 }
@@ -436,9 +450,35 @@ function setScheme(scheme) {
   document.querySelectorAll("input[name=scheme]").forEach((radio) => { radio.checked = radio.value === scheme; });
 }
 
+// The moment field speaks the wall-clock time of the widgets' time zone, not the browser's.
+function zoneParts(ms, zone) {
+  const parts = {};
+  const format = new Intl.DateTimeFormat("en-US", {
+    timeZone: zone || undefined, hourCycle: "h23", year: "numeric", month: "2-digit", day: "2-digit",
+    hour: "2-digit", minute: "2-digit", second: "2-digit",
+  });
+  for (const part of format.formatToParts(ms)) parts[part.type] = part.value;
+  return parts;
+}
+
 function localInputValue(ms) {
-  const date = new Date(ms - new Date(ms).getTimezoneOffset() * 60000);
-  return date.toISOString().slice(0, 19);
+  const p = zoneParts(ms, page.state && page.state.clock.zone);
+  return `${p.year}-${p.month}-${p.day}T${p.hour}:${p.minute}:${p.second}`;
+}
+
+function momentOfInput(value) {
+  const match = /^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?$/.exec(value);
+  if (!match) return NaN;
+  const [year, month, day, hour, minute, second] = match.slice(1).map((part) => Number(part || 0));
+  const wall = Date.UTC(year, month - 1, day, hour, minute, second);
+  // Find the instant whose wall-clock time in the zone is `wall`; twice, for days of 23 or 25 hours.
+  let at = wall;
+  for (let i = 0; i < 2; i++) {
+    const p = zoneParts(at, page.state && page.state.clock.zone);
+    const seen = Date.UTC(+p.year, +p.month - 1, +p.day, +p.hour, +p.minute, +p.second);
+    at += wall - seen;
+  }
+  return at;
 }
 
 function wire() {
@@ -450,12 +490,12 @@ function wire() {
     button.addEventListener("click", () => setClock({ rate: Number(button.dataset.rate) })));
   $("#clock-form").addEventListener("submit", (event) => {
     event.preventDefault();
-    const value = $("#clock-at").value;
-    const at = new Date(value).getTime();
+    const at = momentOfInput($("#clock-at").value);
     if (!Number.isFinite(at)) return;
     const base = page.clockBase;
     setClock({ mode: "virtual", at, rate: base && base.virtual ? base.rate : 1 });
   });
+  $("#gallery-placeholder").addEventListener("change", () => drawGallery(page.state.gallery, page.state.folderVersion));
   $("#scenario").addEventListener("change", (event) =>
     api("POST", "/api/scenario", { name: event.target.value }).catch(report));
   setInterval(tickClockFace, 250);

@@ -158,6 +158,10 @@ void Desktop::followClock() {
 
 // The host app rewrote the shared folder: the host's own schedule reloads every timeline.
 void Desktop::folderChanged() {
+    {
+        std::lock_guard lock(mutex_);
+        ++folderVersion_;
+    }
     parts_.host.reloadAllTimelines();
     feed_.publish();
 }
@@ -365,6 +369,7 @@ Reply Desktop::state() {
             links.push_back(
                 {{"at", link.at}, {"url", link.url}, {"widget", std::to_string(link.widget)}});
         scenario = scenario_;
+        state["folderVersion"] = folderVersion_;
     }
     state["links"] = links;
 
@@ -438,6 +443,24 @@ Reply Desktop::image(std::string_view id, std::optional<long> entry, std::string
     std::shared_ptr<const DrawnWidget> drawn = picture(*shown, *colorScheme);
     if (!drawn) return Reply::error(500, "the widget drew nothing");
     return Reply{200, drawn->png, "image/png"};
+}
+
+Reply Desktop::galleryImage(std::string_view kind, std::string_view family, std::string_view scheme,
+                            bool placeholder) {
+    const platform::WidgetConfiguration* configuration = parts_.host.configuration(kind);
+    if (!configuration) return Reply::error(404, "no widget of that kind");
+    auto size = familyNamed(family);
+    if (!size || !configuration->supports(*size))
+        return Reply::error(422, "the widget is not offered at that size");
+    auto colorScheme = platform::ui::colorSchemeNamed(scheme);
+    if (!colorScheme) return Reply::error(400, "scheme must be light or dark");
+    std::optional<platform::HostedEntry> entry =
+        placeholder ? parts_.host.placeholder(kind, *size)
+                    : parts_.host.snapshot(kind, *size, {}, /*isPreview=*/true);
+    if (!entry) return Reply::error(500, "the provider gave no entry");
+    platform::WidgetContent content = parts_.host.content(kind, *entry, {*size, *colorScheme});
+    if (content.isEmpty()) return Reply::error(500, "the widget drew nothing");
+    return Reply{200, drawWidget(content.node(), *size, *colorScheme)->png, "image/png"};
 }
 
 Reply Desktop::add(std::string_view kind, std::string_view family) {

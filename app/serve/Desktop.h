@@ -73,6 +73,9 @@ public:
     Reply state();
     Reply view(std::string_view id, std::optional<long> entry, std::string_view scheme);
     Reply image(std::string_view id, std::optional<long> entry, std::string_view scheme);
+    // The widget gallery's picture of a kind: the provider's preview snapshot, or its placeholder.
+    Reply galleryImage(std::string_view kind, std::string_view family, std::string_view scheme,
+                       bool placeholder);
     Reply add(std::string_view kind, std::string_view family);
     Reply remove(std::string_view id);
     Reply choices(std::string_view id);
@@ -132,6 +135,7 @@ private:
     std::deque<OpenedLink> links_;
     std::map<PictureKey, std::shared_ptr<const DrawnWidget>> pictures_;
     std::string scenario_;
+    std::uint64_t folderVersion_ = 1; // grows whenever the host app rewrote the shared folder
 
     std::mutex scheduleMutex_;
     std::condition_variable schedule_;

@@ -182,6 +182,18 @@ void PreviewServer::routes() {
               response.set_content(reply.body, reply.type.c_str());
           });
 
+    s.Get("/api/gallery/image",
+          [this](const httplib::Request& request, httplib::Response& response) {
+              Reply reply = desktop_.galleryImage(
+                  request.get_param_value("kind"), request.get_param_value("family"),
+                  request.has_param("scheme") ? request.get_param_value("scheme") : "light",
+                  request.get_param_value("placeholder") == "1");
+              if (reply.status != 200) return send(response, reply);
+              // The page names the folder's version in the address: a new version, a new picture.
+              response.set_header("Cache-Control", "private, max-age=600");
+              response.set_content(reply.body, reply.type.c_str());
+          });
+
     s.Get(R"(/api/widgets/([^/]+)/choices)",
           [this](const httplib::Request& request, httplib::Response& response) {
               send(response, desktop_.choices(request.matches[1].str()));
