@@ -367,6 +367,7 @@ function drawTimeline() {
   const list = $("#timeline-entries");
   list.replaceChildren(...widget.entries.map((entry, index) => {
     const item = document.createElement("li");
+    item.dataset.date = entry.date;
     if (index === widget.current) item.classList.add("current");
     if (looked === index) item.classList.add("looked");
     const button = document.createElement("button");

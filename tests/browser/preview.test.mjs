@@ -149,6 +149,33 @@ try {
       (await textsOf(coming)).some((t) => t.text === "Moved: budget talk"), 3000);
     expect(await page.evaluate(() => window.notReloaded === true), "the page was not reloaded");
   });
+
+  await check("a virtual clock moves a widget to its next entry by itself; any entry can be looked at", async () => {
+    const coming = widget(".widget.comingUp", "systemSmall");
+    await coming.locator(".widget-timeline").click();
+    const entries = page.locator("#timeline-entries li");
+    await waitFor("the timeline panel", async () => (await entries.count()) > 2);
+    // Two seconds before the second entry's date, played at real speed.
+    const next = Number(await entries.nth(1).getAttribute("data-date"));
+    const wall = new Intl.DateTimeFormat("sv-SE", {
+      timeZone: "Europe/Berlin", year: "numeric", month: "2-digit", day: "2-digit",
+      hour: "2-digit", minute: "2-digit", second: "2-digit",
+    }).format(next - 2000).replace(" ", "T");
+    await page.locator("#clock-at").fill(wall);
+    await page.locator("#clock-form button[type=submit]").click();
+    await waitFor("the first entry shown", async () =>
+      (await entries.nth(0).getAttribute("class") || "").includes("current"));
+    await waitFor("the second entry shown", async () =>
+      (await entries.nth(1).getAttribute("class") || "").includes("current"), 5000);
+    // Looking at a later entry shows it without touching the clock.
+    const mode = await page.locator("#clock-mode").textContent();
+    await entries.nth(2).locator("button").click();
+    await waitFor("the looked-at entry", async () => (await coming.getAttribute("data-entry")) === "2");
+    expect(await coming.locator(".widget-looking").isVisible(), "the widget says it shows another entry");
+    expect((await page.locator("#clock-mode").textContent()) === mode, "the clock is as it was");
+    await coming.locator(".widget-back").click();
+    await waitFor("the current entry again", async () => (await coming.getAttribute("data-entry")) === "1");
+  });
 } finally {
   await context.close();
   rmSync(userDataDir, { recursive: true, force: true });
