@@ -1,0 +1,86 @@
+#include "store/FolderCheck.h"
+
+#include "platform/foundation/Files.h"
+
+namespace larkspin {
+
+namespace {
+
+using Status = FileCheck::Status;
+
+// Reads a file; says "missing" or "unreadable" when it cannot.
+std::optional<platform::Bytes> readChecked(const std::filesystem::path& folder, FileCheck& check) {
+    std::filesystem::path file = folder / check.file;
+    auto bytes = platform::readAll(file);
+    if (bytes) return bytes;
+    std::error_code error;
+    if (std::filesystem::exists(file, error) || error) {
+        check.status = Status::Unusable;
+        check.reason = "cannot be read";
+    } else {
+        check.status = Status::Missing;
+    }
+    return std::nullopt;
+}
+
+template <class Value> void judge(FileCheck& check, const Decoded<Value>& decoded) {
+    if (decoded.value) {
+        check.status = Status::Ok;
+    } else {
+        check.status = Status::Unusable;
+        check.fault = decoded.fault;
+        check.reason = decoded.fault.text();
+    }
+}
+
+FileCheck checkSnapshot(const std::filesystem::path& folder) {
+    FileCheck check{"widgets.json"};
+    auto bytes = readChecked(folder, check);
+    if (!bytes) return check;
+    auto decoded = diagnoseSnapshot(*bytes);
+    judge(check, decoded);
+    if (decoded.value) {
+        std::int64_t v = (*decoded.value)->v;
+        check.version = v;
+        if (v != 1) {
+            check.status = Status::Unusable;
+            check.reason = "unsupported version " + std::to_string(v) + " (only version 1 is read)";
+        }
+    }
+    return check;
+}
+
+FileCheck checkDone(const std::filesystem::path& folder) {
+    FileCheck check{"done.json"};
+    if (auto bytes = readChecked(folder, check)) judge(check, diagnoseDone(*bytes));
+    return check;
+}
+
+FileCheck checkTicks(const std::filesystem::path& folder) {
+    FileCheck check{"ticks.json"};
+    if (auto bytes = readChecked(folder, check)) judge(check, diagnoseTicks(*bytes));
+    return check;
+}
+
+FileCheck checkKey(const std::filesystem::path& folder) {
+    FileCheck check{"key.txt"};
+    auto bytes = readChecked(folder, check);
+    if (!bytes) return check;
+    if (decodeKey(bytes->view())) {
+        check.status = Status::Ok;
+    } else {
+        check.status = Status::Unusable;
+        check.reason = "not UTF-8 text";
+    }
+    return check;
+}
+
+} // namespace
+
+std::vector<FileCheck> checkSharedFiles(const WidgetStore& store) {
+    auto folder = store.folder();
+    if (!folder) return {};
+    return {checkSnapshot(*folder), checkDone(*folder), checkTicks(*folder), checkKey(*folder)};
+}
+
+} // namespace larkspin

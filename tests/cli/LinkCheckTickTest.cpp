@@ -1,0 +1,162 @@
+// End-to-end runs of the built program: link, check and tick.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    int exit = -1;
+    std::string out, err;
+};
+
+std::string quoted(const std::string& word) {
+    std::string q = "'";
+    for (char c : word)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs the program with these arguments, without a shell's or the user's environment leaking in.
+Run run(const std::vector<std::string>& args) {
+    char errPath[] = "/tmp/larkspin-cli-err-XXXXXX";
+    int errFd = ::mkstemp(errPath);
+    ::close(errFd);
+    std::string command =
+        "env -u LARKSPIN_GROUP_CONTAINERS XDG_DATA_HOME=/nonexistent " + quoted(LARKSPIN_PROGRAM);
+    for (const auto& arg : args)
+        command += " " + quoted(arg);
+    command += " 2>" + quoted(errPath);
+    Run result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[4096];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.out.append(buffer, got);
+    int status = ::pclose(pipe);
+    result.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errPath);
+    std::stringstream err;
+    err << in.rdbuf();
+    result.err = err.str();
+    ::unlink(errPath);
+    return result;
+}
+
+class Folder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/larkspin-cli-XXXXXX";
+        ASSERT_TRUE(::mkdtemp(pattern));
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    void write(const char* name, const std::string& content) {
+        std::ofstream(folder / name, std::ios::binary) << content;
+    }
+    fs::path folder;
+};
+
+TEST(LinkCommand, PrintsTheLink) {
+    Run plain = run({"link", "reminders", "--key", "k", "--place", "p"});
+    EXPECT_EQ(plain.exit, 0) << plain.err;
+    EXPECT_EQ(plain.out, "larkspin://widget/reminders?place=p&key=k\n");
+    EXPECT_EQ(run({"link", "reminders", "--place", "today"}).out,
+              "larkspin://widget/reminders?key=\n");
+    EXPECT_EQ(run({"link", "event", "--event", "", "--key", "a+b c"}).out,
+              "larkspin://widget/event?event=&key=a%2Bb%20c\n");
+    EXPECT_EQ(run({"--now", "0", "link", "note", "--key", "k"}).out,
+              "larkspin://widget/note?key=k\n");
+}
+
+TEST(LinkCommand, WrongCommandLines) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"link"}, {"link", "a", "--bogus"}, {"link", "a", "--key"}, {"bogus"}}) {
+        Run r = run(args);
+        EXPECT_EQ(r.exit, 2) << args.back();
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_NE(r.err.find("error:"), std::string::npos) << r.err;
+    }
+    for (const char* command : {"link", "check", "tick"}) {
+        Run help = run({command, "--help"});
+        EXPECT_EQ(help.exit, 0) << command;
+        EXPECT_NE(help.out.find("Usage"), std::string::npos) << command;
+    }
+}
+
+TEST_F(Folder, CheckNamesEachFilesFault) {
+    write(
+        "widgets.json",
+        R"({"v":1,"at":0,"reminders":[{"id":"a","title":"t","timed":true,"list":"l","color":[],"flagged":1}],"words":{}})");
+    write("done.json", R"(["a"])");
+    write("ticks.json", R"({"a":"x"})");
+    Run r = run({"check", "--json", "--folder", folder});
+    EXPECT_EQ(r.exit, 1) << r.err;
+    auto answer = nlohmann::json::parse(r.out);
+    EXPECT_EQ(answer["folder"], folder.string());
+    EXPECT_EQ(answer["usable"], false);
+    auto files = answer["files"];
+    ASSERT_EQ(files.size(), 4u);
+    EXPECT_EQ(files[0]["file"], "widgets.json");
+    EXPECT_EQ(files[0]["status"], "unusable");
+    EXPECT_EQ(files[0]["fault"]["path"], "/reminders/0/flagged");
+    EXPECT_EQ(files[0]["fault"]["expected"], "true or false");
+    EXPECT_EQ(files[1]["status"], "ok");
+    EXPECT_EQ(files[2]["fault"]["path"], "/a");
+    EXPECT_EQ(files[3]["file"], "key.txt");
+    EXPECT_EQ(files[3]["status"], "missing");
+
+    Run words = run({"check", "--folder", folder});
+    EXPECT_EQ(words.exit, 1);
+    EXPECT_TRUE(words.out.empty());
+    EXPECT_NE(words.err.find(
+                  "widgets.json: not used: /reminders/0/flagged: expected true or false, found 1"),
+              std::string::npos)
+        << words.err;
+}
+
+TEST_F(Folder, CheckSaysVersionsAndMissingFolders) {
+    write("widgets.json", R"({"v":2,"at":0,"reminders":[],"words":{}})");
+    write("key.txt", "k\xff");
+    Run r = run({"check", "--json", "--folder", folder});
+    EXPECT_EQ(r.exit, 1);
+    auto files = nlohmann::json::parse(r.out)["files"];
+    EXPECT_EQ(files[0]["version"], 2);
+    EXPECT_NE(files[0]["reason"].get<std::string>().find("unsupported version 2"),
+              std::string::npos);
+    EXPECT_EQ(files[3]["status"], "unusable");
+
+    write("widgets.json", R"({"v":1,"at":0,"reminders":[],"words":{}})");
+    write("key.txt", "k\n");
+    EXPECT_EQ(run({"check", "--folder", folder}).exit, 0);
+
+    Run none = run({"check", "--no-folder"});
+    EXPECT_EQ(none.exit, 0);
+    EXPECT_NE(none.err.find("no shared folder"), std::string::npos) << none.err;
+    Run noneJson = run({"--no-folder", "check", "--json"});
+    EXPECT_TRUE(nlohmann::json::parse(noneJson.out)["folder"].is_null());
+}
+
+TEST_F(Folder, TickRecordsAndUndoes) {
+    Run first = run({"tick", "r1", "--folder", folder, "--now", "1765530000000"});
+    EXPECT_EQ(first.exit, 0) << first.err;
+    EXPECT_EQ(nlohmann::json::parse(first.out)["ticked"], true);
+    std::ifstream in(folder / "ticks.json");
+    EXPECT_EQ(nlohmann::json::parse(in), nlohmann::json::parse(R"({"r1":1765530000000})"));
+    Run undo = run({"tick", "r1", "--folder", folder, "--now", "1765530002999"});
+    EXPECT_EQ(nlohmann::json::parse(undo.out)["ticked"], false);
+    std::ifstream again(folder / "ticks.json");
+    EXPECT_EQ(nlohmann::json::parse(again), nlohmann::json::object());
+    EXPECT_EQ(run({"tick", "--no-folder", "r1"}).exit, 0);
+    EXPECT_EQ(run({"tick"}).exit, 2);
+}
+
+} // namespace
