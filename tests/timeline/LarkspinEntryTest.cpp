@@ -31,11 +31,13 @@ const ZoneDay zoneDays[] = {
      at(2018, 11, 6, 1, 0, -120), at(2018, 11, 4, 10, 0, -120)},
 };
 
-class DayRules : public ::testing::TestWithParam<ZoneDay> {
+// Each zone's day in both locales: the day rules must not depend on the language.
+class DayRules : public ::testing::TestWithParam<std::tuple<ZoneDay, const char*>> {
 protected:
+    static const ZoneDay& day() { return std::get<0>(GetParam()); }
     EntryBuilder entry(SnapshotRef snapshot, Instant date) const {
         EntryBuilder builder{date, std::move(snapshot)};
-        builder.region = platform::Region::make(GetParam().zone, "en_US");
+        builder.region = platform::Region::make(day().zone, std::get<1>(GetParam()));
         return builder;
     }
 };
@@ -43,7 +45,7 @@ protected:
 } // namespace
 
 TEST_P(DayRules, DueKeepsWhatFallsBeforeTheEndOfTheCalendarDay) {
-    const ZoneDay& day = GetParam();
+    const ZoneDay& day = DayRules::day();
     SnapshotBuilder snapshot;
     snapshot.reminder("overdue", day.start.adding(-6 * hour));
     snapshot.reminder("lastSecond", day.next.adding(-1));
@@ -54,11 +56,11 @@ TEST_P(DayRules, DueKeepsWhatFallsBeforeTheEndOfTheCalendarDay) {
     LarkspinEntry e = entry(snapshot.build(), day.date).build();
     EXPECT_EQ(ids(e.due()), (Strings{"overdue", "lastSecond", "untimedToday"}));
     EXPECT_EQ(e.count(), 3);
-    EXPECT_EQ(e.nothing(), "Nothing due today");
+    EXPECT_EQ(e.nothing(), e.region.L("Nothing due today"));
 }
 
 TEST_P(DayRules, ComingRunsToTheEndOfTomorrow) {
-    const ZoneDay& day = GetParam();
+    const ZoneDay& day = DayRules::day();
     SnapshotBuilder snapshot;
     snapshot.meeting("endedNow", day.date.adding(-hour), day.date);
     snapshot.meeting("underWay", day.date.adding(-hour), day.date.adding(1));
@@ -69,7 +71,7 @@ TEST_P(DayRules, ComingRunsToTheEndOfTomorrow) {
 }
 
 TEST_P(DayRules, UntimedRemindersTurnLateOnTheNextDay) {
-    const ZoneDay& day = GetParam();
+    const ZoneDay& day = DayRules::day();
     SnapshotBuilder snapshot;
     WidgetReminder& today = snapshot.reminder("today", day.start, false);
     WidgetReminder& yesterday = snapshot.reminder("yesterday", day.start.adding(-1), false);
@@ -90,7 +92,7 @@ TEST_P(DayRules, UntimedRemindersTurnLateOnTheNextDay) {
 }
 
 TEST_P(DayRules, SpanSaysTomorrowWhenTheMeetingDoesNotStartToday) {
-    const ZoneDay& day = GetParam();
+    const ZoneDay& day = DayRules::day();
     SnapshotBuilder snapshot;
     WidgetMeeting& today = snapshot.meeting("today", day.start, day.start.adding(hour));
     WidgetMeeting& tomorrow = snapshot.meeting("tomorrow", day.next, day.next.adding(hour));
@@ -106,8 +108,13 @@ TEST_P(DayRules, SpanSaysTomorrowWhenTheMeetingDoesNotStartToday) {
     EXPECT_TRUE(e.span(running).starts_with("Tomorrow, "));
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, DayRules, ::testing::ValuesIn(zoneDays),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Zones, DayRules,
+                         ::testing::Combine(::testing::ValuesIn(zoneDays),
+                                            ::testing::Values("en_US", "de_DE")),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param);
+                         });
 
 TEST(DayRules, OnTheDayWithoutMidnightDueRunsToOneOClockNextDay) {
     // The platform's calendar: start of day 01:00 plus one day is 01:00 the next day, so a
