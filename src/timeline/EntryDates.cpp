@@ -1,6 +1,7 @@
 #include "timeline/EntryDates.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace larkspin {
 
@@ -36,14 +37,17 @@ platform::Instant instant(double milliseconds) {
 }
 
 // Sorts by date, keeping the order of collection among equal dates, and merges equal dates
-// (exact equality) into one with all their reasons.
-std::vector<EntryDate> merged(std::vector<Candidate>& candidates) {
+// (exact equality) into one with all their reasons; stops after `limit` dates.
+std::vector<EntryDate> merged(std::vector<Candidate>& candidates,
+                              std::size_t limit = std::numeric_limits<std::size_t>::max()) {
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.date < b.date; });
     std::vector<EntryDate> dates;
     for (const Candidate& candidate : candidates) {
-        if (dates.empty() || dates.back().date != candidate.date)
+        if (dates.empty() || dates.back().date != candidate.date) {
+            if (dates.size() == limit) break;
             dates.push_back(EntryDate{candidate.date, {}});
+        }
         dates.back().reasons.push_back(candidate.reason);
     }
     return dates;
@@ -77,7 +81,10 @@ public:
     }
 
     EntryDatePlan plan() {
-        EntryDatePlan plan{now_, horizon_, merged(kept_), {}, {}, {}};
+        // A timeline request needs no more than the dates it keeps.
+        EntryDatePlan plan{
+            now_, horizon_, leftOut_ ? merged(kept_) : merged(kept_, EntryDatePlan::entryCap),
+            {},   {},       {}};
         if (plan.dates.size() > EntryDatePlan::entryCap) {
             if (leftOut_) {
                 plan.overCap.assign(
