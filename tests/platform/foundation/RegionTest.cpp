@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
+#include <vector>
 
 using platform::Instant;
 using platform::Region;
@@ -227,4 +230,40 @@ msgstr "Danach")po");
                                     {"Quote \"and\" escapes\t", "Zitat \"und\" Escapes\n"},
                                     {"After", "Danach"}};
     EXPECT_EQ(catalog, expected);
+}
+
+TEST(Region, OneRegionAnswersManyThreadsAtOnce) {
+    // Providers and views may be called at once; the region is shared by all of them.
+    const Region region = Region::make("America/New_York", "de_DE");
+    struct Answer {
+        Instant start;
+        std::optional<Instant> next;
+        bool same;
+        std::string time, day, text;
+        bool operator==(const Answer&) const = default;
+    };
+    auto answer = [&](int i) {
+        Instant at = ::at(2026, 3, 1 + i % 20, i % 24, 30, -300);
+        Instant start = region.calendar->startOfDay(at);
+        return Answer{start,
+                      region.calendar->addingDays(1, start),
+                      region.calendar->isSameDay(start, at),
+                      region.formats->shortTime(at),
+                      region.formats->dayAndMonth(at),
+                      region.L(i % 2 ? "Today" : "Reminders")};
+    };
+    std::vector<Answer> expected;
+    for (int i = 0; i < 200; ++i)
+        expected.push_back(answer(i));
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int round = 0; round < 5; ++round)
+                for (int i = 0; i < 200; ++i)
+                    if (!(answer(i) == expected[i])) ++wrong;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
 }
