@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <unordered_map>
 
@@ -21,31 +22,28 @@ constexpr double shapeIdealLength = 10;
 enum class Axis : std::uint8_t { none, horizontal, vertical };
 
 // The text settings that reach a view from the modifiers around it.
+// The font is kept resolved to its size and weight: that is all a text is set with.
 struct TextEnvironment {
-    Font font = Font::body();
-    std::optional<int> lineLimit;
+    double size = Font::body().pointSize();
+    Weight weight = Weight::regular;
+    int lineLimit = 0; // 0: none
     double minimumScaleFactor = 1;
     bool monospacedDigit = false;
     TextAlignment alignment = TextAlignment::leading;
 
     friend bool operator==(const TextEnvironment&, const TextEnvironment&) = default;
-
-    std::uint64_t hash() const {
-        std::uint64_t h = std::bit_cast<std::uint64_t>(font.pointSize());
-        h = h * 31 + static_cast<std::uint64_t>(font.resolvedWeight());
-        h = h * 31 + static_cast<std::uint64_t>(lineLimit.value_or(-1) + 1);
-        h = h * 31 + std::bit_cast<std::uint64_t>(minimumScaleFactor);
-        h = h * 31 + (monospacedDigit ? 1 : 0);
-        return h * 31 + static_cast<std::uint64_t>(alignment);
+    std::optional<int> lines() const {
+        return lineLimit > 0 ? std::optional<int>(lineLimit) : std::nullopt;
     }
 };
 
 TextEnvironment applying(TextEnvironment env, const Modifier& modifier) {
-    if (auto* m = std::get_if<FontModifier>(&modifier))
-        env.font = m->font;
-    else if (auto* m = std::get_if<LineLimit>(&modifier))
-        env.lineLimit = m->lines;
-    else if (auto* m = std::get_if<MinimumScaleFactor>(&modifier))
+    if (auto* m = std::get_if<FontModifier>(&modifier)) {
+        env.size = m->font.pointSize();
+        env.weight = m->font.resolvedWeight();
+    } else if (auto* m = std::get_if<LineLimit>(&modifier)) {
+        env.lineLimit = m->lines ? std::max(1, *m->lines) : 0;
+    } else if (auto* m = std::get_if<MinimumScaleFactor>(&modifier))
         env.minimumScaleFactor = m->factor;
     else if (std::holds_alternative<MonospacedDigit>(modifier))
         env.monospacedDigit = true;
@@ -55,11 +53,14 @@ TextEnvironment applying(TextEnvironment env, const Modifier& modifier) {
 }
 
 // A size with the first text baseline from the top, when the view holds text.
+struct StackPlan;
+
 struct Measured {
     Size size;
     std::optional<double> baseline;
     std::optional<TextBox> text;
     std::optional<SymbolBox> symbol;
+    std::shared_ptr<const StackPlan> plan; // for stacks: where the children go
 };
 
 double along(Size s, Axis axis) {
@@ -103,16 +104,6 @@ double layoutPriority(const Node& n) {
     return priority;
 }
 
-// The children a stack lays out: a ForEach stands for its children.
-void flatten(const Node& parent, std::vector<const Node*>& out) {
-    for (auto& child : parent.children) {
-        if (child->as<ForEachValues>() && child->modifiers.empty())
-            flatten(*child, out);
-        else
-            out.push_back(child.get());
-    }
-}
-
 struct Insets {
     double top = 0, leading = 0, bottom = 0, trailing = 0;
 };
@@ -147,20 +138,23 @@ double flexibleLength(std::optional<double> proposed, std::optional<double> min,
     return proposed || !ideal ? child : *ideal;
 }
 
+// A view, a proposal and the text settings around it: the same key, the same answer.
 struct Key {
     const Node* node;
     std::size_t level;
     Axis axis;
-    std::uint64_t width, height, env;
+    std::uint64_t width, height;
+    TextEnvironment env;
     friend bool operator==(const Key&, const Key&) = default;
 };
 struct KeyHash {
     std::size_t operator()(const Key& k) const {
-        std::size_t h = std::hash<const void*>()(k.node);
+        std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.node);
         for (std::uint64_t v :
-             {std::uint64_t(k.level), std::uint64_t(k.axis), k.width, k.height, k.env})
-            h = h * 1099511628211ull ^ std::hash<std::uint64_t>()(v);
-        return h;
+             {std::uint64_t(k.level) << 8 | std::uint64_t(k.axis), k.width, k.height,
+              std::bit_cast<std::uint64_t>(k.env.size) ^ std::uint64_t(k.env.lineLimit)})
+            h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
     }
 };
 std::uint64_t bitsOf(std::optional<double> v) {
@@ -168,34 +162,60 @@ std::uint64_t bitsOf(std::optional<double> v) {
 }
 
 // How a stack shares out its room.
+struct PlannedChild {
+    const Node* node = nullptr;
+    ProposedSize proposal;
+    const Measured* measured = nullptr;
+    Point position;
+    double gap = 0; // before it
+    double minimum = 0, flexibility = 0, priority = 0;
+};
+
 struct StackPlan {
-    std::vector<const Node*> children;
-    std::vector<ProposedSize> proposals;
-    std::vector<Measured> sizes;
-    std::vector<Point> positions;
+    std::vector<PlannedChild> children;
     Size size;
     std::optional<double> baseline;
 };
+
+// The children a stack lays out: a ForEach stands for its children.
+void flatten(const Node& parent, std::vector<PlannedChild>& out) {
+    for (auto& child : parent.children) {
+        if (child->as<ForEachValues>() && child->modifiers.empty())
+            flatten(*child, out);
+        else
+            out.push_back(PlannedChild{child.get()});
+    }
+}
 
 class Engine {
 public:
     explicit Engine(const TextMeasurer& measurer) : measurer_(measurer) {}
 
-    Measured measure(const Node& node, std::size_t level, ProposedSize p,
-                     const TextEnvironment& env, Axis axis) {
-        Key key{&node, level, axis, bitsOf(p.width), bitsOf(p.height), env.hash()};
+    // The size of the view made of the node's element and its first `level` modifiers, for a
+    // proposal. Answers are kept for the whole layout: stacks ask their children several times.
+    const Measured& measure(const Node& node, std::size_t level, ProposedSize p,
+                            const TextEnvironment& outer, Axis axis) {
+        // Modifiers that do not size (styles, attachments, offsets, ...) answer what they wrap.
+        TextEnvironment env = outer;
+        while (level > 0 && !sizes(node.modifiers[level - 1]))
+            env = applying(env, node.modifiers[--level]);
+        Key key{&node, level, axis, bitsOf(p.width), bitsOf(p.height), env};
         if (auto it = cache_.find(key); it != cache_.end()) return it->second;
         Measured m = level == 0 ? measureElement(node, p, env, axis)
                                 : measureModifier(node, level, p, env, axis);
-        cache_.emplace(key, m);
-        return m;
+        return cache_.emplace(key, std::move(m)).first->second;
+    }
+
+    static bool sizes(const Modifier& m) {
+        return std::holds_alternative<FixedFrame>(m) || std::holds_alternative<FlexibleFrame>(m) ||
+               std::holds_alternative<Padding>(m);
     }
 
     // Places the view (node at `level`) at `origin` in layout space; `shift` is the drawing offset
     // that offset modifiers around it add.
     void place(const Node& node, std::size_t level, ProposedSize p, Point origin,
                const TextEnvironment& env, Axis axis, Point shift, LayoutBox& box) {
-        Measured m = measure(node, level, p, env, axis);
+        const Measured& m = measure(node, level, p, env, axis);
         Rect rect{origin.x + shift.x, origin.y + shift.y, m.size.width, m.size.height};
         if (level == 0) {
             box.content = rect;
@@ -208,13 +228,13 @@ public:
         TextEnvironment inner = applying(env, modifier);
         if (auto* f = std::get_if<FixedFrame>(&modifier)) {
             ProposedSize cp{f->width ? f->width : p.width, f->height ? f->height : p.height};
-            Measured c = measure(node, level - 1, cp, inner, Axis::none);
+            const Measured& c = measure(node, level - 1, cp, inner, Axis::none);
             Point at = aligned(f->alignment, m.size, c.size);
             place(node, level - 1, cp, {origin.x + at.x, origin.y + at.y}, inner, Axis::none, shift,
                   box);
         } else if (auto* f = std::get_if<FlexibleFrame>(&modifier)) {
             ProposedSize cp = flexibleProposal(*f, p);
-            Measured c = measure(node, level - 1, cp, inner, Axis::none);
+            const Measured& c = measure(node, level - 1, cp, inner, Axis::none);
             Point at = aligned(f->alignment, m.size, c.size);
             place(node, level - 1, cp, {origin.x + at.x, origin.y + at.y}, inner, Axis::none, shift,
                   box);
@@ -238,7 +258,7 @@ public:
                 // Proposed the main view's size, aligned inside it; the main view keeps its size.
                 const Node& view = **attached;
                 ProposedSize ap = ProposedSize::of(m.size);
-                Measured a = measure(view, view.modifiers.size(), ap, env, Axis::none);
+                const Measured& a = measure(view, view.modifiers.size(), ap, env, Axis::none);
                 Point at = aligned(alignment, m.size, a.size);
                 LayoutBox attachment = emptyBox(view);
                 place(view, view.modifiers.size(), ap, {origin.x + at.x, origin.y + at.y}, env,
@@ -267,14 +287,14 @@ private:
         TextEnvironment inner = applying(env, modifier);
         if (auto* f = std::get_if<FixedFrame>(&modifier)) {
             ProposedSize cp{f->width ? f->width : p.width, f->height ? f->height : p.height};
-            Measured c = measure(node, level - 1, cp, inner, Axis::none);
+            const Measured& c = measure(node, level - 1, cp, inner, Axis::none);
             Size s{f->width ? std::max(0.0, *f->width) : c.size.width,
                    f->height ? std::max(0.0, *f->height) : c.size.height};
             return framed(f->alignment, s, c);
         }
         if (auto* f = std::get_if<FlexibleFrame>(&modifier)) {
             ProposedSize cp = flexibleProposal(*f, p);
-            Measured c = measure(node, level - 1, cp, inner, Axis::none);
+            const Measured& c = measure(node, level - 1, cp, inner, Axis::none);
             Size s{flexibleLength(p.width, f->minWidth, f->idealWidth, f->maxWidth, c.size.width),
                    flexibleLength(p.height, f->minHeight, f->idealHeight, f->maxHeight,
                                   c.size.height)};
@@ -284,7 +304,7 @@ private:
             Insets i = insetsOf(*pad);
             ProposedSize cp{shrunk(p.width, i.leading + i.trailing),
                             shrunk(p.height, i.top + i.bottom)};
-            Measured c = measure(node, level - 1, cp, inner, Axis::none);
+            const Measured& c = measure(node, level - 1, cp, inner, Axis::none);
             Measured m;
             m.size = {std::max(0.0, c.size.width + i.leading + i.trailing),
                       std::max(0.0, c.size.height + i.top + i.bottom)};
@@ -321,23 +341,26 @@ private:
                                   Alignment{e.alignment, VerticalAlignment::top}, p, env);
                     m.size = plan.size;
                     m.baseline = plan.baseline;
+                    m.plan = std::make_shared<const StackPlan>(std::move(plan));
                 } else if constexpr (std::is_same_v<T, HStackValues>) {
                     StackPlan plan =
                         planStack(node, Axis::horizontal, e.spacing,
                                   Alignment{HorizontalAlignment::leading, e.alignment}, p, env);
                     m.size = plan.size;
                     m.baseline = plan.baseline;
+                    m.plan = std::make_shared<const StackPlan>(std::move(plan));
                 } else if constexpr (std::is_same_v<T, ZStackValues> ||
                                      std::is_same_v<T, ForEachValues>) {
                     StackPlan plan = planZStack(node, zAlignment(node), p, env);
                     m.size = plan.size;
                     m.baseline = plan.baseline;
+                    m.plan = std::make_shared<const StackPlan>(std::move(plan));
                 } else if constexpr (std::is_same_v<T, SpacerValues>) {
                     m.size = spacerSize(e, p, axis);
                 } else if constexpr (std::is_same_v<T, TextValues>) {
                     m = setText(e.text, p, env);
                 } else if constexpr (std::is_same_v<T, ImageValues>) {
-                    SymbolBox s{env.font.pointSize(), env.font.resolvedWeight(), 0};
+                    SymbolBox s{env.size, env.weight, 0};
                     SymbolMetrics metrics =
                         measurer_.measureSymbol(e.symbol, s.pointSize, s.weight);
                     s.baseline = metrics.baseline;
@@ -384,18 +407,15 @@ private:
 
     Measured setText(const std::string& text, ProposedSize p, const TextEnvironment& env) {
         TextBox box;
-        box.pointSize = env.font.pointSize();
-        box.weight = env.font.resolvedWeight();
+        box.pointSize = env.size;
+        box.weight = env.weight;
         box.tabularDigits = env.monospacedDigit;
         box.alignment = env.alignment;
-        box.maxLines = env.lineLimit;
         double lineHeight = measurer_.lineHeight(box.pointSize, box.weight);
-        if (p.height && std::isfinite(*p.height) && lineHeight > 0) {
-            int fit = std::max(1, static_cast<int>(std::floor(*p.height / lineHeight + 1e-6)));
-            box.maxLines = box.maxLines ? std::min(*box.maxLines, fit) : fit;
-        }
+        // The text is set within its line limit first; the room's height limits it further only
+        // when it would not fit, so that most texts are set once whatever height they are offered.
         TextRequest request{text,         box.pointSize, box.weight,   box.tabularDigits,
-                            std::nullopt, box.maxLines,  box.alignment};
+                            std::nullopt, env.lines(),   box.alignment};
         TextMetrics metrics = measurer_.measureText(request);
         bool bounded = p.width && std::isfinite(*p.width);
         if (bounded && *p.width <= 0) {
@@ -405,12 +425,23 @@ private:
             metrics.lines = 1;
             metrics.truncated = !text.empty();
             metrics.shown.clear();
-        } else if (bounded && (metrics.width > *p.width + 1e-6 || metrics.truncated)) {
-            request.width = *p.width;
-            metrics = measurer_.measureText(request);
-            if (metrics.truncated && env.minimumScaleFactor < 1)
+        } else {
+            if (bounded && (metrics.width > *p.width + 1e-6 || metrics.truncated)) {
+                request.width = *p.width;
+                metrics = measurer_.measureText(request);
+            }
+            if (p.height && std::isfinite(*p.height) && lineHeight > 0) {
+                int fit = std::max(1, static_cast<int>(std::floor(*p.height / lineHeight + 1e-6)));
+                if (metrics.lines > fit) {
+                    request.maxLines = request.maxLines ? std::min(*request.maxLines, fit) : fit;
+                    if (!request.width) request.width = metrics.width;
+                    metrics = measurer_.measureText(request);
+                }
+            }
+            if (bounded && metrics.truncated && env.minimumScaleFactor < 1)
                 metrics = shrinkToFit(request, env.minimumScaleFactor, box);
         }
+        box.maxLines = request.maxLines;
         box.wrapWidth = request.width;
         box.firstBaseline = metrics.firstBaseline;
         box.lines = metrics.lines;
@@ -458,41 +489,39 @@ private:
     StackPlan planStack(const Node& node, Axis axis, std::optional<double> spacing,
                         Alignment alignment, ProposedSize p, const TextEnvironment& env) {
         StackPlan plan;
+        plan.children.reserve(node.children.size());
         flatten(node, plan.children);
-        const std::size_t n = plan.children.size();
-        plan.proposals.resize(n);
-        plan.sizes.resize(n);
-        plan.positions.resize(n);
+        auto& kids = plan.children;
+        const std::size_t n = kids.size();
         if (n == 0) return plan;
-        std::vector<double> gaps(n, 0);
         double gapTotal = 0;
         for (std::size_t i = 1; i < n; ++i) {
-            gaps[i] = spacingBetween(*plan.children[i - 1], *plan.children[i], axis, spacing);
-            gapTotal += gaps[i];
+            kids[i].gap = spacingBetween(*kids[i - 1].node, *kids[i].node, axis, spacing);
+            gapTotal += kids[i].gap;
         }
         const auto minor = across(p, axis);
-        auto measureChild = [&](std::size_t i, std::optional<double> major) {
-            const Node& child = *plan.children[i];
-            plan.proposals[i] = proposing(axis, major, minor);
-            plan.sizes[i] = measure(child, child.modifiers.size(), plan.proposals[i], env, axis);
+        auto measureChild = [&](PlannedChild& child, std::optional<double> major) {
+            child.proposal = proposing(axis, major, minor);
+            child.measured =
+                &measure(*child.node, child.node->modifiers.size(), child.proposal, env, axis);
+            return along(child.measured->size, axis);
         };
-        const auto offered = along(p, axis);
-        if (!offered) {
-            for (std::size_t i = 0; i < n; ++i)
-                measureChild(i, std::nullopt);
-        } else {
+        if (const auto offered = along(p, axis)) {
             distribute(plan, axis, *offered - gapTotal, minor, env, measureChild);
+        } else {
+            for (auto& child : kids)
+                measureChild(child, std::nullopt);
         }
 
         // Declaration order along the axis; the stack's alignment across it.
         double major = 0, minorExtent = 0, above = 0, below = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            major += gaps[i];
-            plan.positions[i] = axis == Axis::vertical ? Point{0, major} : Point{major, 0};
-            major += along(plan.sizes[i].size, axis);
-            double cross = across(plan.sizes[i].size, axis);
+        for (auto& child : kids) {
+            major += child.gap;
+            child.position = axis == Axis::vertical ? Point{0, major} : Point{major, 0};
+            major += along(child.measured->size, axis);
+            double cross = across(child.measured->size, axis);
             minorExtent = std::max(minorExtent, cross);
-            double b = plan.sizes[i].baseline.value_or(cross);
+            double b = child.measured->baseline.value_or(cross);
             above = std::max(above, b);
             below = std::max(below, cross - b);
         }
@@ -500,17 +529,17 @@ private:
             axis == Axis::horizontal && alignment.vertical == VerticalAlignment::firstTextBaseline;
         if (byBaseline) minorExtent = above + below;
         plan.size = axis == Axis::vertical ? Size{minorExtent, major} : Size{major, minorExtent};
-        for (std::size_t i = 0; i < n; ++i) {
-            Size s = plan.sizes[i].size;
+        for (auto& child : kids) {
+            Size s = child.measured->size;
             if (axis == Axis::vertical) {
-                plan.positions[i].x = (minorExtent - s.width) * factor(alignment.horizontal);
+                child.position.x = (minorExtent - s.width) * factor(alignment.horizontal);
             } else if (byBaseline) {
-                plan.positions[i].y = above - plan.sizes[i].baseline.value_or(s.height);
+                child.position.y = above - child.measured->baseline.value_or(s.height);
             } else {
-                plan.positions[i].y = (minorExtent - s.height) * factor(alignment.vertical);
+                child.position.y = (minorExtent - s.height) * factor(alignment.vertical);
             }
-            if (!plan.baseline && plan.sizes[i].baseline)
-                plan.baseline = plan.positions[i].y + *plan.sizes[i].baseline;
+            if (!plan.baseline && child.measured->baseline)
+                plan.baseline = child.position.y + *child.measured->baseline;
         }
         return plan;
     }
@@ -521,58 +550,59 @@ private:
     template <class MeasureChild>
     void distribute(StackPlan& plan, Axis axis, double room, std::optional<double> minor,
                     const TextEnvironment& env, MeasureChild& measureChild) {
-        const std::size_t n = plan.children.size();
-        std::vector<double> minimum(n), flexibility(n), priority(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            const Node& child = *plan.children[i];
-            std::size_t level = child.modifiers.size();
-            double lo =
-                along(measure(child, level, proposing(axis, 0.0, minor), env, axis).size, axis);
-            double hi =
-                along(measure(child, level, proposing(axis, inf, minor), env, axis).size, axis);
-            minimum[i] = lo;
-            flexibility[i] = std::isinf(hi) ? inf : hi - lo;
-            priority[i] = layoutPriority(child);
+        auto& kids = plan.children;
+        const std::size_t n = kids.size();
+        for (auto& child : kids) {
+            std::size_t level = child.node->modifiers.size();
+            double lo = along(
+                measure(*child.node, level, proposing(axis, 0.0, minor), env, axis).size, axis);
+            double hi = along(
+                measure(*child.node, level, proposing(axis, inf, minor), env, axis).size, axis);
+            child.minimum = lo;
+            child.flexibility = std::isinf(hi) ? inf : hi - lo;
+            child.priority = layoutPriority(*child.node);
         }
-        std::vector<double> levels(priority);
-        std::sort(levels.begin(), levels.end(), std::greater<>());
-        levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+        // Spacers after the others, then the least flexible first; ties keep declaration order.
+        std::vector<std::size_t> order(n);
+        for (std::size_t i = 0; i < n; ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            bool spacerA = isSpacer(*kids[a].node), spacerB = isSpacer(*kids[b].node);
+            if (spacerA != spacerB) return spacerB;
+            return kids[a].flexibility < kids[b].flexibility;
+        });
 
         double remaining = room;
-        for (double level : levels) {
-            double lowerMinimum = 0;
-            std::vector<std::size_t> group, spacers;
-            for (std::size_t i = 0; i < n; ++i) {
-                if (priority[i] < level)
-                    lowerMinimum += minimum[i];
-                else if (priority[i] == level)
-                    (isSpacer(*plan.children[i]) ? spacers : group).push_back(i);
+        std::optional<double> level;
+        while (true) {
+            // The next lower priority present.
+            std::optional<double> next;
+            for (auto& child : kids)
+                if ((!level || child.priority < *level) && (!next || child.priority > *next))
+                    next = child.priority;
+            if (!next) break;
+            level = next;
+            double lowerMinimum = 0, spacerMinimum = 0;
+            std::size_t others = 0, spacers = 0;
+            for (auto& child : kids) {
+                if (child.priority < *level) {
+                    lowerMinimum += child.minimum;
+                } else if (child.priority == *level) {
+                    if (isSpacer(*child.node))
+                        spacerMinimum += child.minimum, ++spacers;
+                    else
+                        ++others;
+                }
             }
-            auto leastFlexibleFirst = [&](std::size_t a, std::size_t b) {
-                return flexibility[a] < flexibility[b];
-            };
-            std::stable_sort(group.begin(), group.end(), leastFlexibleFirst);
-            std::stable_sort(spacers.begin(), spacers.end(), leastFlexibleFirst);
-            double spacerMinimum = 0;
-            for (std::size_t i : spacers)
-                spacerMinimum += minimum[i];
-
             double available = remaining - lowerMinimum;
             double used = 0;
-            std::size_t left = group.size();
-            for (std::size_t i : group) {
-                double offer =
-                    std::max(0.0, (available - spacerMinimum) / static_cast<double>(left--));
-                measureChild(i, offer);
-                double taken = along(plan.sizes[i].size, axis);
-                available -= taken;
-                used += taken;
-            }
-            left = spacers.size();
-            for (std::size_t i : spacers) {
-                double offer = std::max(0.0, available / static_cast<double>(left--));
-                measureChild(i, offer);
-                double taken = along(plan.sizes[i].size, axis);
+            for (std::size_t i : order) {
+                PlannedChild& child = kids[i];
+                if (child.priority != *level) continue;
+                double offer = isSpacer(*child.node)
+                                   ? available / static_cast<double>(spacers--)
+                                   : (available - spacerMinimum) / static_cast<double>(others--);
+                double taken = measureChild(child, std::max(0.0, offer));
                 available -= taken;
                 used += taken;
             }
@@ -583,23 +613,18 @@ private:
     StackPlan planZStack(const Node& node, Alignment alignment, ProposedSize p,
                          const TextEnvironment& env) {
         StackPlan plan;
-        for (auto& child : node.children)
-            plan.children.push_back(child.get());
-        const std::size_t n = plan.children.size();
-        plan.proposals.assign(n, p);
-        plan.sizes.resize(n);
-        plan.positions.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
-            plan.sizes[i] =
-                measure(*plan.children[i], plan.children[i]->modifiers.size(), p, env, Axis::none);
-        for (auto& s : plan.sizes) {
-            plan.size.width = std::max(plan.size.width, s.size.width);
-            plan.size.height = std::max(plan.size.height, s.size.height);
+        plan.children.reserve(node.children.size());
+        for (auto& child : node.children) {
+            PlannedChild planned{child.get(), p};
+            planned.measured = &measure(*child, child->modifiers.size(), p, env, Axis::none);
+            plan.size.width = std::max(plan.size.width, planned.measured->size.width);
+            plan.size.height = std::max(plan.size.height, planned.measured->size.height);
+            plan.children.push_back(planned);
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            plan.positions[i] = aligned(alignment, plan.size, plan.sizes[i].size);
-            if (!plan.baseline && plan.sizes[i].baseline)
-                plan.baseline = plan.positions[i].y + *plan.sizes[i].baseline;
+        for (auto& child : plan.children) {
+            child.position = aligned(alignment, plan.size, child.measured->size);
+            if (!plan.baseline && child.measured->baseline)
+                plan.baseline = child.position.y + *child.measured->baseline;
         }
         return plan;
     }
@@ -608,18 +633,13 @@ private:
                       Axis axis, Point shift, const Measured& m, LayoutBox& box) {
         box.text = m.text;
         box.symbol = m.symbol;
-        std::optional<StackPlan> plan;
+        // Stacks place their children where measuring planned them.
+        const StackPlan* plan = m.plan.get();
         Axis childAxis = Axis::none;
-        if (auto* v = node.as<VStackValues>()) {
-            plan = planStack(node, Axis::vertical, v->spacing,
-                             Alignment{v->alignment, VerticalAlignment::top}, p, env);
+        if (node.as<VStackValues>()) {
             childAxis = Axis::vertical;
-        } else if (auto* h = node.as<HStackValues>()) {
-            plan = planStack(node, Axis::horizontal, h->spacing,
-                             Alignment{HorizontalAlignment::leading, h->alignment}, p, env);
+        } else if (node.as<HStackValues>()) {
             childAxis = Axis::horizontal;
-        } else if (node.as<ZStackValues>() || node.as<ForEachValues>()) {
-            plan = planZStack(node, zAlignment(node), p, env);
         } else if (node.as<LinkValues>() || node.as<ButtonValues>()) {
             if (node.children.empty()) return;
             const Node& label = *node.children.front();
@@ -631,12 +651,12 @@ private:
         if (!plan) return;
         std::vector<LayoutBox> placed;
         placed.reserve(plan->children.size());
-        for (std::size_t i = 0; i < plan->children.size(); ++i) {
-            const Node& child = *plan->children[i];
+        for (const PlannedChild& planned : plan->children) {
+            const Node& child = *planned.node;
             LayoutBox childBox = emptyBox(child);
-            place(child, child.modifiers.size(), plan->proposals[i],
-                  {origin.x + plan->positions[i].x, origin.y + plan->positions[i].y}, env,
-                  childAxis, shift, childBox);
+            place(child, child.modifiers.size(), planned.proposal,
+                  {origin.x + planned.position.x, origin.y + planned.position.y}, env, childAxis,
+                  shift, childBox);
             placed.push_back(std::move(childBox));
         }
         std::size_t next = 0;

@@ -160,6 +160,10 @@ std::string playSvg(const DisplayList& list, const PangoTextMeasurer& text) {
 
 namespace platform::ui {
 
+void playOffscreen(const DisplayList& list, double scale, const PangoTextMeasurer& text) {
+    cairo_surface_destroy(drawnImage(list, scale, text));
+}
+
 Raster playRaster(const DisplayList& list, double scale, const PangoTextMeasurer& text) {
     cairo_surface_t* surface = drawnImage(list, scale, text);
     Raster raster;

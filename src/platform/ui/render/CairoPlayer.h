@@ -20,6 +20,8 @@ struct Raster {
     // The pixel at a point in widget points (scaled), or transparent outside.
     RGBA at(double x, double y, double scale) const;
 };
+// Draws into a scratch image and drops it: what drawing costs without any encoding.
+void playOffscreen(const DisplayList& list, double scale, const PangoTextMeasurer& text);
 Raster playRaster(const DisplayList& list, double scale, const PangoTextMeasurer& text);
 
 } // namespace platform::ui

@@ -134,13 +134,14 @@ DisplayList paint(const Node& content, const LayoutBox& layout, const Palette& p
                         {0, 0, widget.width, widget.height},
                         settings.cornerRadius,
                         true};
-    list.items.emplace_back(PushClip{container});
+    // The background is the widget's shape. Content stays inside the margins, which keep clear
+    // of the corners' curves, so nothing is clipped (clipping to a curve costs more than all the
+    // drawing it guards).
     RGBA background = palette.background();
     if (auto* c = containerBackgroundOf(content)) background = palette.resolve(c->style);
     list.items.emplace_back(FillShape{container, background});
     Painter(list, palette, {settings.contentMargin, settings.contentMargin})
         .view(content, layout, ShapeStyle::primary());
-    list.items.emplace_back(PopClip{});
     return list;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::ui {
 
@@ -70,9 +71,10 @@ std::string utf8(char32_t c) {
     return s;
 }
 
-void appendNumber(std::string& key, double v) {
-    key += std::to_string(std::llround(v * 1024));
-    key += '|';
+// Keys are the raw bytes of the request's values, written into a buffer that is kept between
+// calls: looking a layout up then allocates nothing.
+template <class T> void appendRaw(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
 } // namespace
@@ -81,7 +83,11 @@ struct PangoTextMeasurer::Impl {
     PangoFontMap* fontMap = nullptr;
     PangoContext* context = nullptr;
     std::unordered_map<std::string, PangoLayout*> layouts;
-    std::unordered_map<std::string, double> lineHeights;
+    // Symbols are a handful of glyphs at a handful of sizes: they are kept for the measurer's
+    // life, like the fonts.
+    std::unordered_map<std::string, PangoLayout*> symbols;
+    std::vector<std::pair<std::pair<double, Weight>, double>> lineHeights; // a handful of fonts
+    std::string key;                                                       // the buffer for lookups
 
     Impl() {
         fontMap = pango_cairo_font_map_new();
@@ -99,6 +105,8 @@ struct PangoTextMeasurer::Impl {
 
     ~Impl() {
         clear();
+        for (auto& [key, layout] : symbols)
+            g_object_unref(layout);
         g_object_unref(context);
         g_object_unref(fontMap);
     }
@@ -129,16 +137,14 @@ struct PangoTextMeasurer::Impl {
     }
 
     PangoLayout* textLayout(const TextRequest& r) {
-        std::string key(r.text);
+        key.assign(r.text);
         key += '\0';
-        appendNumber(key, r.size);
-        key += std::to_string(static_cast<int>(r.weight)) + (r.tabularDigits ? "t|" : "p|");
-        if (r.width)
-            appendNumber(key, *r.width);
-        else
-            key += "-|";
-        key += std::to_string(r.maxLines.value_or(0)) + "|" +
-               std::to_string(static_cast<int>(r.alignment));
+        appendRaw(key, r.size);
+        appendRaw(key, r.weight);
+        appendRaw(key, r.tabularDigits);
+        appendRaw(key, r.width.value_or(-1.0));
+        appendRaw(key, r.maxLines.value_or(0));
+        appendRaw(key, r.alignment);
         if (auto it = layouts.find(key); it != layouts.end()) return it->second;
 
         PangoLayout* layout = make(r.text, textFontFamily, r.size, r.weight, r.tabularDigits);
@@ -152,19 +158,20 @@ struct PangoTextMeasurer::Impl {
                 pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
             }
         }
-        layouts.emplace(std::move(key), layout);
+        layouts.emplace(key, layout);
         return layout;
     }
 
     PangoLayout* symbolLayout(std::string_view symbol, double size) {
         char32_t glyph = symbolGlyph(symbol);
         if (glyph == 0) return nullptr;
-        std::string key = "\x01symbol|" + std::string(symbol) + "|";
-        appendNumber(key, size);
-        if (auto it = layouts.find(key); it != layouts.end()) return it->second;
+        key.assign("\x01symbol\0", 8);
+        key += symbol;
+        appendRaw(key, size);
+        if (auto it = symbols.find(key); it != symbols.end()) return it->second;
         PangoLayout* layout =
             make(utf8(glyph), symbolFontFamily, size * symbolScale, Weight::regular, false);
-        layouts.emplace(std::move(key), layout);
+        symbols.emplace(key, layout);
         return layout;
     }
 };
@@ -191,16 +198,14 @@ TextMetrics PangoTextMeasurer::measureText(const TextRequest& request) const {
 }
 
 double PangoTextMeasurer::lineHeight(double size, Weight weight) const {
-    std::string key;
-    appendNumber(key, size);
-    key += std::to_string(static_cast<int>(weight));
-    if (auto it = impl_->lineHeights.find(key); it != impl_->lineHeights.end()) return it->second;
+    for (auto& [font, height] : impl_->lineHeights)
+        if (font.first == size && font.second == weight) return height;
     PangoLayout* layout = impl_->make("Ag", textFontFamily, size, weight, false);
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     g_object_unref(layout);
     double height = static_cast<double>(logical.height) / PANGO_SCALE;
-    impl_->lineHeights.emplace(std::move(key), height);
+    impl_->lineHeights.push_back({{size, weight}, height});
     return height;
 }
 

@@ -9,7 +9,7 @@ namespace platform::ui {
 
 // Sets texts with Pango (HarfBuzz shaping) in the Inter font, and symbols in the icon font, at
 // 72 dots per inch so that one unit is one point. Layouts are kept between measuring and
-// drawing so that a text is set once per picture; clear() drops them.
+// drawing so that a text is set once per picture; clear() drops them (symbols are kept).
 //
 // Not safe for use from several threads at once: give each thread its own.
 class PangoTextMeasurer final : public TextMeasurer {

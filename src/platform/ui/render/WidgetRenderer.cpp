@@ -37,6 +37,11 @@ std::string WidgetRenderer::svg(const WidgetPicture& picture) const {
     return playSvg(picture.displayList, measurer_);
 }
 
+void WidgetRenderer::drawOffscreen(const WidgetPicture& picture, double scale) const {
+    std::lock_guard lock(mutex_);
+    playOffscreen(picture.displayList, scale, measurer_);
+}
+
 Raster WidgetRenderer::raster(const WidgetPicture& picture, double scale) const {
     std::lock_guard lock(mutex_);
     return playRaster(picture.displayList, scale, measurer_);

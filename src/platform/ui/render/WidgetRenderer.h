@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/layout/LayoutBox.h"
+#include "platform/ui/layout/LayoutEngine.h"
 #include "platform/ui/render/CairoPlayer.h"
 #include "platform/ui/render/DisplayList.h"
 #include "platform/ui/render/HitRegion.h"
@@ -35,6 +36,8 @@ public:
     // The picture as PNG bytes at 1 or 2 pixels per point, or as an SVG document.
     std::string png(const WidgetPicture& picture, double scale = 2) const;
     std::string svg(const WidgetPicture& picture) const;
+    // Draws the picture into a scratch image only (for measuring the cost of drawing).
+    void drawOffscreen(const WidgetPicture& picture, double scale = 2) const;
     // The picture's pixels, for checks of what was drawn.
     Raster raster(const WidgetPicture& picture, double scale = 2) const;
 

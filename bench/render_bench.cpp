@@ -1,0 +1,223 @@
+// Rendering every widget at every family in both appearances (layout, drawing steps and drawing
+// into an image at 2 pixels per point), beside a baseline that sets and draws only the same texts
+// straight with Pango and Cairo. RenderVersusBaseline times both in the same run and reports
+// their ratio (goal: at most 2).
+#include "SnapshotGenerator.h"
+#include "bundle/WidgetContent.h"
+#include "model/Configuration.h"
+#include "model/Decoding.h"
+#include "platform/ui/render/WidgetRenderer.h"
+
+#include <benchmark/benchmark.h>
+#include <pango/pangocairo.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr double nowMs = 1797069600000.0; // 2026-12-12 10:00 UTC
+constexpr double scale = 2;
+
+// One of the sixteen pictures: its content tree and environment.
+struct Shot {
+    ui::NodePtr content;
+    ui::Environment environment;
+};
+
+// The widgets' content for the first entry of a typical snapshot, made once.
+const std::vector<Shot>& shots() {
+    static const std::vector<Shot> all = [] {
+        std::vector<Shot> made;
+        static larkspin::LarkspinEntry entry;
+        entry.date = platform::Instant::fromMilliseconds(nowMs);
+        entry.snapshot = larkspin::decodeSnapshot(bench::generateSnapshot(bench::typical, nowMs));
+        entry.done = std::make_shared<const larkspin::DoneSet>();
+        entry.ticks = std::make_shared<const larkspin::TickTable>();
+        entry.key = "k";
+        entry.place = "today";
+        entry.region = platform::Region::make("Europe/Berlin", "en_US");
+        const std::pair<std::string, std::vector<ui::WidgetFamily>> widgets[] = {
+            {larkspin::config::actionsKind(),
+             {ui::WidgetFamily::systemSmall, ui::WidgetFamily::systemMedium}},
+            {larkspin::config::todayKind(),
+             {ui::WidgetFamily::systemSmall, ui::WidgetFamily::systemMedium,
+              ui::WidgetFamily::systemLarge}},
+            {larkspin::config::comingUpKind(),
+             {ui::WidgetFamily::systemSmall, ui::WidgetFamily::systemMedium,
+              ui::WidgetFamily::systemLarge}},
+        };
+        for (auto& [kind, families] : widgets)
+            for (ui::WidgetFamily family : families)
+                for (ui::ColorScheme scheme : {ui::ColorScheme::light, ui::ColorScheme::dark}) {
+                    ui::Environment environment{family, scheme};
+                    made.push_back(
+                        {larkspin::widgetContent(kind, entry, environment).node(), environment});
+                }
+        return made;
+    }();
+    return all;
+}
+
+// The texts each picture draws, where it draws them: the baseline's whole workload.
+struct Picture {
+    ui::Size size;
+    std::vector<ui::DrawText> texts;
+};
+
+const std::vector<Picture>& textsOnly() {
+    static const std::vector<Picture> all = [] {
+        ui::WidgetRenderer renderer;
+        std::vector<Picture> pictures;
+        for (const Shot& shot : shots()) {
+            ui::WidgetPicture picture = renderer.render(shot.content, shot.environment);
+            Picture p{picture.size, {}};
+            for (auto& item : picture.displayList.items)
+                if (auto* text = std::get_if<ui::DrawText>(&item)) p.texts.push_back(*text);
+            pictures.push_back(std::move(p));
+        }
+        return pictures;
+    }();
+    return all;
+}
+
+void renderAll(const ui::WidgetRenderer& renderer) {
+    for (const Shot& shot : shots()) {
+        ui::WidgetPicture picture = renderer.render(shot.content, shot.environment);
+        renderer.drawOffscreen(picture, scale);
+        benchmark::DoNotOptimize(picture);
+    }
+}
+
+// Straight Pango and Cairo: one context at 72 dpi, as the renderer's; per picture an image, per
+// text a layout set with the same font, width and line limit, drawn at its place.
+class Baseline {
+public:
+    Baseline() {
+        fontMap_ = pango_cairo_font_map_new();
+        context_ = pango_font_map_create_context(fontMap_);
+        pango_cairo_context_set_resolution(context_, 72);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        pango_cairo_context_set_font_options(context_, options);
+        cairo_font_options_destroy(options);
+        pango_context_set_round_glyph_positions(context_, FALSE);
+    }
+    ~Baseline() {
+        g_object_unref(context_);
+        g_object_unref(fontMap_);
+    }
+
+    void drawAll() const {
+        for (const Picture& picture : textsOnly()) {
+            cairo_surface_t* surface = cairo_image_surface_create(
+                CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(picture.size.width * scale)),
+                static_cast<int>(std::ceil(picture.size.height * scale)));
+            cairo_t* cr = cairo_create(surface);
+            cairo_scale(cr, scale, scale);
+            for (const ui::DrawText& text : picture.texts) {
+                PangoLayout* layout = pango_layout_new(context_);
+                pango_layout_set_text(layout, text.text.data(), static_cast<int>(text.text.size()));
+                PangoFontDescription* font = pango_font_description_new();
+                pango_font_description_set_family_static(font, "Inter");
+                pango_font_description_set_absolute_size(font, text.size * PANGO_SCALE);
+                pango_layout_set_font_description(layout, font);
+                pango_font_description_free(font);
+                if (text.wrapWidth) {
+                    pango_layout_set_width(layout, static_cast<int>(*text.wrapWidth * PANGO_SCALE));
+                    if (text.maxLines) {
+                        pango_layout_set_height(layout, -*text.maxLines);
+                        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+                    }
+                }
+                cairo_set_source_rgba(cr, text.color.r, text.color.g, text.color.b, text.color.a);
+                cairo_move_to(cr, text.frame.x, text.frame.y);
+                pango_cairo_show_layout(cr, layout);
+                g_object_unref(layout);
+            }
+            cairo_destroy(cr);
+            cairo_surface_flush(surface);
+            cairo_surface_destroy(surface);
+        }
+    }
+
+private:
+    PangoFontMap* fontMap_ = nullptr;
+    PangoContext* context_ = nullptr;
+};
+
+// The pictures' content and the baseline's texts are made before any timing.
+void prepare() {
+    shots();
+    textsOnly();
+}
+
+void RenderWidgets(benchmark::State& state) {
+    prepare();
+    ui::WidgetRenderer renderer;
+    for (auto _ : state)
+        renderAll(renderer);
+    state.counters["pictures"] = static_cast<double>(shots().size());
+}
+
+void RenderBaseline(benchmark::State& state) {
+    prepare();
+    Baseline baseline;
+    for (auto _ : state)
+        baseline.drawAll();
+    std::size_t texts = 0;
+    for (auto& p : textsOnly())
+        texts += p.texts.size();
+    state.counters["texts"] = static_cast<double>(texts);
+}
+
+// Layout alone, with the text measured by Pango: where the time between the two goes.
+void LayoutWidgets(benchmark::State& state) {
+    prepare();
+    ui::PangoTextMeasurer measurer;
+    ui::WidgetSettings settings;
+    for (auto _ : state) {
+        for (const Shot& shot : shots()) {
+            measurer.clear();
+            ui::Size size = settings.sizeOf(shot.environment.widgetFamily);
+            auto box = ui::layout(*shot.content, {size.width - 24, size.height - 24}, measurer);
+            benchmark::DoNotOptimize(box);
+        }
+    }
+}
+
+// Both workloads alternately in each iteration, so that the ratio compares like with like.
+void RenderVersusBaseline(benchmark::State& state) {
+    prepare();
+    ui::WidgetRenderer renderer;
+    Baseline baseline;
+    // Fonts and glyph caches warmed for both.
+    renderAll(renderer);
+    baseline.drawAll();
+    std::chrono::duration<double> rendering{0}, straight{0};
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        renderAll(renderer);
+        auto t1 = std::chrono::steady_clock::now();
+        baseline.drawAll();
+        auto t2 = std::chrono::steady_clock::now();
+        rendering += t1 - t0;
+        straight += t2 - t1;
+    }
+    state.counters["render_ms"] =
+        rendering.count() * 1000 / static_cast<double>(state.iterations());
+    state.counters["baseline_ms"] =
+        straight.count() * 1000 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = rendering.count() / straight.count();
+}
+
+BENCHMARK(RenderWidgets)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayoutWidgets)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderVersusBaseline)->Unit(benchmark::kMillisecond);
+
+} // namespace
