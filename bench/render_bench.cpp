@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <memory>
 
@@ -188,6 +188,13 @@ void LayoutWidgets(benchmark::State& state) {
             benchmark::DoNotOptimize(box);
         }
     }
+}
+
+// The processor time of this thread, as the benchmark library counts it.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // Both workloads alternately in each iteration, so that the ratio compares like with like.

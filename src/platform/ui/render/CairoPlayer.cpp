@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <type_traits>
 
 namespace platform::ui {
@@ -119,14 +120,65 @@ cairo_status_t append(void* closure, const unsigned char* data, unsigned int len
     return CAIRO_STATUS_SUCCESS;
 }
 
+// Whether the list starts by painting its whole picture opaque up to the edges (a widget's
+// background in its rounded shape), so that only the corners outside the shape need clearing.
+bool startsWithOpaqueBackground(const DisplayList& list, int width, int height, double scale) {
+    if (list.items.empty()) return false;
+    auto* fill = std::get_if<FillShape>(&list.items.front());
+    if (!fill || fill->color.a < 1) return false;
+    const Rect r = fill->shape.rect;
+    return r.x == 0 && r.y == 0 && r.width == list.size.width && r.height == list.size.height &&
+           width == list.size.width * scale && height == list.size.height * scale;
+}
+
+// The square at each corner that a rounded shape leaves uncovered, in points.
+double cornerExtent(const ShapePath& shape) {
+    const double half = std::min(shape.rect.width, shape.rect.height) / 2;
+    switch (shape.kind) {
+    case ShapePath::Kind::rectangle:
+        return 0;
+    case ShapePath::Kind::capsule:
+        return half;
+    case ShapePath::Kind::roundedRectangle:
+        return std::min(half,
+                        std::max(0.0, shape.cornerRadius) * (shape.continuous ? 1.52866483 : 1));
+    }
+    return half;
+}
+
 cairo_surface_t* drawnImage(const DisplayList& list, double scale, const PangoTextMeasurer& text) {
     scale = scale > 0 ? scale : 1;
-    int width = static_cast<int>(std::ceil(list.size.width * scale));
-    int height = static_cast<int>(std::ceil(list.size.height * scale));
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1));
+    const int width = std::max(1, static_cast<int>(std::ceil(list.size.width * scale)));
+    const int height = std::max(1, static_cast<int>(std::ceil(list.size.height * scale)));
+    cairo_surface_t* surface = nullptr;
+    const bool opaque = startsWithOpaqueBackground(list, width, height, scale);
+    if (opaque) {
+        // The background covers every pixel but the corners, so the image is not zeroed first:
+        // that would write every pixel twice.
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+        auto* data =
+            static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(stride) * height));
+        surface =
+            cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride);
+        static cairo_user_data_key_t buffer;
+        cairo_surface_set_user_data(surface, &buffer, data, std::free);
+    } else {
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    }
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
+    if (opaque) {
+        const ShapePath& shape = std::get<FillShape>(list.items.front()).shape;
+        const double c = cornerExtent(shape) + 1 / scale;
+        const double w = list.size.width, h = list.size.height;
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_rectangle(cr, 0, 0, c, c);
+        cairo_rectangle(cr, w - c, 0, c, c);
+        cairo_rectangle(cr, 0, h - c, c, c);
+        cairo_rectangle(cr, w - c, h - c, c, c);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
     play(cr, list, text);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
