@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct Outcome {
     int exit = -1;
     std::string out, err;
 };
@@ -26,7 +26,7 @@ std::string quoted(const std::string& word) {
 }
 
 // Runs the program with these arguments, without a shell's or the user's environment leaking in.
-Run run(const std::vector<std::string>& args) {
+Outcome run(const std::vector<std::string>& args) {
     char errPath[] = "/tmp/larkspin-cli-err-XXXXXX";
     int errFd = ::mkstemp(errPath);
     ::close(errFd);
@@ -35,7 +35,7 @@ Run run(const std::vector<std::string>& args) {
     for (const auto& arg : args)
         command += " " + quoted(arg);
     command += " 2>" + quoted(errPath);
-    Run result;
+    Outcome result;
     FILE* pipe = ::popen(command.c_str(), "r");
     char buffer[4096];
     std::size_t got;
@@ -51,7 +51,7 @@ Run run(const std::vector<std::string>& args) {
     return result;
 }
 
-class Folder : public ::testing::Test {
+class SharedFolderCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/larkspin-cli-XXXXXX";
@@ -66,7 +66,7 @@ protected:
 };
 
 TEST(LinkCommand, PrintsTheLink) {
-    Run plain = run({"link", "reminders", "--key", "k", "--place", "p"});
+    Outcome plain = run({"link", "reminders", "--key", "k", "--place", "p"});
     EXPECT_EQ(plain.exit, 0) << plain.err;
     EXPECT_EQ(plain.out, "larkspin://widget/reminders?place=p&key=k\n");
     EXPECT_EQ(run({"link", "reminders", "--place", "today"}).out,
@@ -80,25 +80,25 @@ TEST(LinkCommand, PrintsTheLink) {
 TEST(LinkCommand, WrongCommandLines) {
     for (const auto& args : std::vector<std::vector<std::string>>{
              {"link"}, {"link", "a", "--bogus"}, {"link", "a", "--key"}, {"bogus"}}) {
-        Run r = run(args);
+        Outcome r = run(args);
         EXPECT_EQ(r.exit, 2) << args.back();
         EXPECT_TRUE(r.out.empty());
         EXPECT_NE(r.err.find("error:"), std::string::npos) << r.err;
     }
     for (const char* command : {"link", "check", "tick"}) {
-        Run help = run({command, "--help"});
+        Outcome help = run({command, "--help"});
         EXPECT_EQ(help.exit, 0) << command;
         EXPECT_NE(help.out.find("Usage"), std::string::npos) << command;
     }
 }
 
-TEST_F(Folder, CheckNamesEachFilesFault) {
+TEST_F(SharedFolderCommand, CheckNamesEachFilesFault) {
     write(
         "widgets.json",
         R"({"v":1,"at":0,"reminders":[{"id":"a","title":"t","timed":true,"list":"l","color":[],"flagged":1}],"words":{}})");
     write("done.json", R"(["a"])");
     write("ticks.json", R"({"a":"x"})");
-    Run r = run({"check", "--json", "--folder", folder});
+    Outcome r = run({"check", "--json", "--folder", folder});
     EXPECT_EQ(r.exit, 1) << r.err;
     auto answer = nlohmann::json::parse(r.out);
     EXPECT_EQ(answer["folder"], folder.string());
@@ -114,7 +114,7 @@ TEST_F(Folder, CheckNamesEachFilesFault) {
     EXPECT_EQ(files[3]["file"], "key.txt");
     EXPECT_EQ(files[3]["status"], "missing");
 
-    Run words = run({"check", "--folder", folder});
+    Outcome words = run({"check", "--folder", folder});
     EXPECT_EQ(words.exit, 1);
     EXPECT_TRUE(words.out.empty());
     EXPECT_NE(words.err.find(
@@ -123,10 +123,10 @@ TEST_F(Folder, CheckNamesEachFilesFault) {
         << words.err;
 }
 
-TEST_F(Folder, CheckSaysVersionsAndMissingFolders) {
+TEST_F(SharedFolderCommand, CheckSaysVersionsAndMissingFolders) {
     write("widgets.json", R"({"v":2,"at":0,"reminders":[],"words":{}})");
     write("key.txt", "k\xff");
-    Run r = run({"check", "--json", "--folder", folder});
+    Outcome r = run({"check", "--json", "--folder", folder});
     EXPECT_EQ(r.exit, 1);
     auto files = nlohmann::json::parse(r.out)["files"];
     EXPECT_EQ(files[0]["version"], 2);
@@ -138,20 +138,20 @@ TEST_F(Folder, CheckSaysVersionsAndMissingFolders) {
     write("key.txt", "k\n");
     EXPECT_EQ(run({"check", "--folder", folder}).exit, 0);
 
-    Run none = run({"check", "--no-folder"});
+    Outcome none = run({"check", "--no-folder"});
     EXPECT_EQ(none.exit, 0);
     EXPECT_NE(none.err.find("no shared folder"), std::string::npos) << none.err;
-    Run noneJson = run({"--no-folder", "check", "--json"});
+    Outcome noneJson = run({"--no-folder", "check", "--json"});
     EXPECT_TRUE(nlohmann::json::parse(noneJson.out)["folder"].is_null());
 }
 
-TEST_F(Folder, TickRecordsAndUndoes) {
-    Run first = run({"tick", "r1", "--folder", folder, "--now", "1765530000000"});
+TEST_F(SharedFolderCommand, TickRecordsAndUndoes) {
+    Outcome first = run({"tick", "r1", "--folder", folder, "--now", "1765530000000"});
     EXPECT_EQ(first.exit, 0) << first.err;
     EXPECT_EQ(nlohmann::json::parse(first.out)["ticked"], true);
     std::ifstream in(folder / "ticks.json");
     EXPECT_EQ(nlohmann::json::parse(in), nlohmann::json::parse(R"({"r1":1765530000000})"));
-    Run undo = run({"tick", "r1", "--folder", folder, "--now", "1765530002999"});
+    Outcome undo = run({"tick", "r1", "--folder", folder, "--now", "1765530002999"});
     EXPECT_EQ(nlohmann::json::parse(undo.out)["ticked"], false);
     std::ifstream again(folder / "ticks.json");
     EXPECT_EQ(nlohmann::json::parse(again), nlohmann::json::object());
