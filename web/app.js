@@ -267,6 +267,7 @@ function scaleOf(frame) {
 async function drawWidget(figure, widget) {
   const frame = $(".widget-frame", figure);
   frame.style.width = `${widget.width}px`;
+  figure.style.width = `${widget.width}px`; // notes wrap beneath the widget, never widen it
   frame.style.height = `${widget.height}px`;
   frame.dataset.width = widget.width;
   figure.dataset.kind = widget.kind;

@@ -49,13 +49,17 @@ std::vector<std::string> notesFor(const std::vector<SharedFileNote>& notes, std:
                                   bool showsEmptyState) {
     using About = SharedFileNote::About;
     const bool today = kind == larkspin::config::todayKind();
+    // Quick Actions has no empty state: only its words come from the snapshot.
+    const bool hasEmptyState = kind != larkspin::config::actionsKind();
     std::vector<std::string> texts;
     for (const SharedFileNote& note : notes) {
         bool applies = false;
         switch (note.about) {
         case About::folder:
-        case About::snapshot:
             applies = showsEmptyState;
+            break;
+        case About::snapshot:
+            applies = showsEmptyState && hasEmptyState;
             break;
         case About::done:
         case About::ticks:

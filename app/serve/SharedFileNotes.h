@@ -21,8 +21,8 @@ struct SharedFileNote {
 std::vector<SharedFileNote> sharedFileNotes(const std::optional<std::filesystem::path>& folder);
 
 // The notes that explain what one widget shows: the folder and the snapshot when it shows its
-// empty state, completed ids and ticks for the Today widget, the link key for every widget
-// (all three open links carrying it).
+// empty state (Quick Actions has none), completed ids and ticks for the Today widget, the link
+// key for every widget (all three open links carrying it).
 std::vector<std::string> notesFor(const std::vector<SharedFileNote>& notes, std::string_view kind,
                                   bool showsEmptyState);
 
