@@ -315,7 +315,7 @@ Reply Desktop::state() {
     }
     state["gallery"] = gallery;
 
-    std::vector<SharedFileNote> notes = sharedFileNotes(parts_.folder);
+    std::vector<SharedFileNote> notes = sharedFileNotes(parts_.store);
     Json widgets = Json::array();
     for (const platform::PlacedWidget& placed : parts_.host.widgets()) {
         const platform::WidgetConfiguration* configuration = parts_.host.configuration(placed.kind);

@@ -1,46 +1,31 @@
 #include "serve/SharedFileNotes.h"
 
 #include "model/Configuration.h"
-#include "model/Decoding.h"
-#include "platform/foundation/Files.h"
+#include "store/FolderCheck.h"
 
 namespace serve {
 
-std::vector<SharedFileNote> sharedFileNotes(const std::optional<std::filesystem::path>& folder) {
+std::vector<SharedFileNote> sharedFileNotes(const larkspin::WidgetStore& store) {
     using About = SharedFileNote::About;
+    using Status = larkspin::FileCheck::Status;
     std::vector<SharedFileNote> notes;
-    std::error_code error;
-    if (!folder || !std::filesystem::is_directory(*folder, error)) {
-        notes.push_back({About::folder, "No shared folder: nothing from the host app is read."});
+    std::vector<larkspin::FileCheck> checks = larkspin::checkSharedFiles(store);
+    if (checks.empty()) {
+        notes.push_back({About::folder, "No shared folder: the widgets show their empty states."});
         return notes;
     }
-    if (auto bytes = platform::readAll(*folder / "widgets.json")) {
-        auto decoded = larkspin::diagnoseSnapshot(*bytes);
-        if (!decoded.value || !*decoded.value)
-            notes.push_back({About::snapshot, "widgets.json is not used: " + decoded.fault.text()});
-        else if ((*decoded.value)->v != 1)
-            notes.push_back({About::snapshot, "widgets.json is not used: version " +
-                                                  std::to_string((*decoded.value)->v) +
-                                                  ", and only version 1 is read."});
-    } else {
-        notes.push_back({About::snapshot, "widgets.json is missing."});
-    }
-    if (auto bytes = platform::readAll(*folder / "done.json")) {
-        auto decoded = larkspin::diagnoseDone(*bytes);
-        if (!decoded.value)
-            notes.push_back({About::done, "done.json is not used: " + decoded.fault.text()});
-    }
-    if (auto bytes = platform::readAll(*folder / "ticks.json")) {
-        auto decoded = larkspin::diagnoseTicks(*bytes);
-        if (!decoded.value)
-            notes.push_back({About::ticks, "ticks.json is not used: " + decoded.fault.text()});
-    }
-    if (auto bytes = platform::readAll(*folder / "key.txt")) {
-        if (!larkspin::decodeKey(bytes->view()))
-            notes.push_back({About::key, "key.txt is not used: it is not UTF-8 text; links carry "
-                                         "an empty key."});
-    } else {
-        notes.push_back({About::key, "key.txt is missing: links carry an empty key."});
+    for (const larkspin::FileCheck& check : checks) {
+        About about = check.file == "widgets.json" ? About::snapshot
+                      : check.file == "done.json"  ? About::done
+                      : check.file == "ticks.json" ? About::ticks
+                                                   : About::key;
+        if (check.status == Status::Unusable)
+            notes.push_back({about, check.file + ": not used: " + check.reason});
+        // The host app may leave out done.json, and ticks.json comes with the first tick;
+        // without a snapshot or a key the widgets are not what the app meant.
+        else if (check.status == Status::Missing &&
+                 (about == About::snapshot || about == About::key))
+            notes.push_back({about, check.file + ": missing (read as empty)"});
     }
     return notes;
 }

@@ -1,6 +1,6 @@
 #pragma once
-#include <filesystem>
-#include <optional>
+#include "store/WidgetStore.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +15,10 @@ struct SharedFileNote {
         text; // "widgets.json is not used: /reminders/2/flagged: expected true or false, ..."
 };
 
-// Reads the shared folder's files as the extension does and says which are not used and exactly
-// why: the JSON path of the first fault, an unsupported version, a missing folder or file.
-// The widgets themselves never show this; they keep their silent empty states.
-std::vector<SharedFileNote> sharedFileNotes(const std::optional<std::filesystem::path>& folder);
+// What the `check` command says of the shared folder, for the files that are not used: the JSON
+// path of the first fault, an unsupported version, a missing folder or file. The widgets
+// themselves never show this; they keep their silent empty states.
+std::vector<SharedFileNote> sharedFileNotes(const larkspin::WidgetStore& store);
 
 // The notes that explain what one widget shows: the folder and the snapshot when it shows its
 // empty state (Quick Actions has none), completed ids and ticks for the Today widget, the link
