@@ -75,6 +75,14 @@ std::string linkAction(std::string_view url) {
     return std::string(path.substr(0, path.find_first_of("?#")));
 }
 
+// ticks.json is the extension's own file: the tick intent writes it and reloads the Today widgets
+// itself, so its writes (and their temporary files) are no news from the host app.
+bool onlyOurOwnWrites(const std::set<std::string>& names) {
+    for (const std::string& name : names)
+        if (name != "ticks.json" && !name.starts_with(".ticks.json")) return false;
+    return true;
+}
+
 } // namespace
 
 std::string Desktop::regionLabel(const platform::ui::HitRegion& region) const {
@@ -108,8 +116,10 @@ void Desktop::start() {
     });
     restore();
     if (parts_.folder) {
-        watcher_ =
-            std::make_unique<platform::FolderWatcher>(*parts_.folder, [this] { folderChanged(); });
+        watcher_ = std::make_unique<platform::FolderWatcher>(
+            *parts_.folder, [this](const std::set<std::string>& names) {
+                if (!onlyOurOwnWrites(names)) folderChanged();
+            });
         if (!watcher_->watching())
             std::cerr << "warning: cannot watch the shared folder; the widgets reload only on "
                          "their own schedule\n";

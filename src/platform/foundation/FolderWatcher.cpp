@@ -18,7 +18,7 @@ constexpr int quietMilliseconds = 60;
 
 } // namespace
 
-FolderWatcher::FolderWatcher(std::filesystem::path folder, std::function<void()> changed)
+FolderWatcher::FolderWatcher(std::filesystem::path folder, Changed changed)
     : folder_(std::move(folder)), changed_(std::move(changed)) {
     inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (inotify_ < 0) return;
@@ -52,15 +52,16 @@ void FolderWatcher::watchFolder() {
 
 void FolderWatcher::run() {
     alignas(inotify_event) char buffer[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
-    bool pending = false;
+    std::set<std::string> names; // changed since the last call
     for (;;) {
+        const bool pending = !names.empty();
         pollfd fds[2] = {{inotify_, POLLIN, 0}, {wakeup_[0], POLLIN, 0}};
         int ready = poll(fds, 2, pending ? quietMilliseconds : -1);
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0 || (fds[1].revents & POLLIN)) return;
         if (ready == 0) { // quiet again: report the burst
-            pending = false;
-            changed_();
+            changed_(names);
+            names.clear();
             continue;
         }
         ssize_t length;
@@ -71,10 +72,10 @@ void FolderWatcher::run() {
                 if (event->wd == parentWatch_) {
                     if (event->len == 0 || folder_.filename() != event->name) continue;
                     if (event->mask & (IN_CREATE | IN_MOVED_TO)) watchFolder();
-                    pending = true;
+                    names.insert("");
                 } else if (event->wd == folderWatch_) {
                     if (event->mask & IN_IGNORED) folderWatch_ = -1;
-                    pending = true;
+                    names.insert(event->len ? std::string(event->name) : std::string());
                 }
             }
         }

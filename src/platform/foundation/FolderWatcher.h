@@ -2,17 +2,21 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <string>
 #include <thread>
 
 namespace platform {
 
 // Calls back when anything in one folder changes: a file written, replaced, created or removed,
 // or the folder itself removed or made again. Bursts of changes (an atomic replace is several)
-// come as one call once the folder has been quiet for a moment. The callback runs on the
-// watcher's own thread. A folder that does not exist yet is watched for from its parent.
+// come as one call once the folder has been quiet for a moment, with the names that changed
+// ("" for the folder itself). The callback runs on the watcher's own thread. A folder that does
+// not exist yet is watched for from its parent.
 class FolderWatcher {
 public:
-    FolderWatcher(std::filesystem::path folder, std::function<void()> changed);
+    using Changed = std::function<void(const std::set<std::string>& names)>;
+    FolderWatcher(std::filesystem::path folder, Changed changed);
     ~FolderWatcher();
     FolderWatcher(const FolderWatcher&) = delete;
     FolderWatcher& operator=(const FolderWatcher&) = delete;
@@ -25,7 +29,7 @@ private:
     void watchFolder();
 
     std::filesystem::path folder_;
-    std::function<void()> changed_;
+    Changed changed_;
     int inotify_ = -1;
     int wakeup_[2] = {-1, -1};
     int folderWatch_ = -1;
