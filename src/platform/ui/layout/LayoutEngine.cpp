@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <memory_resource>
 #include <type_traits>
 #include <unordered_map>
 
@@ -164,21 +165,21 @@ std::uint64_t bitsOf(std::optional<double> v) {
 // How a stack shares out its room.
 struct PlannedChild {
     const Node* node = nullptr;
-    ProposedSize proposal;
+    ProposedSize proposal{};
     const Measured* measured = nullptr;
-    Point position;
+    Point position{};
     double gap = 0; // before it
     double minimum = 0, flexibility = 0, priority = 0;
 };
 
 struct StackPlan {
-    std::vector<PlannedChild> children;
-    Size size;
-    std::optional<double> baseline;
+    std::pmr::vector<PlannedChild> children;
+    Size size{};
+    std::optional<double> baseline{};
 };
 
 // The children a stack lays out: a ForEach stands for its children.
-void flatten(const Node& parent, std::vector<PlannedChild>& out) {
+void flatten(const Node& parent, std::pmr::vector<PlannedChild>& out) {
     for (auto& child : parent.children) {
         if (child->as<ForEachValues>() && child->modifiers.empty())
             flatten(*child, out);
@@ -190,6 +191,7 @@ void flatten(const Node& parent, std::vector<PlannedChild>& out) {
 class Engine {
 public:
     explicit Engine(const TextMeasurer& measurer) : measurer_(measurer) {}
+    Engine(const Engine&) = delete;
 
     // The size of the view made of the node's element and its first `level` modifiers, for a
     // proposal. Answers are kept for the whole layout: stacks ask their children several times.
@@ -341,20 +343,23 @@ private:
                                   Alignment{e.alignment, VerticalAlignment::top}, p, env);
                     m.size = plan.size;
                     m.baseline = plan.baseline;
-                    m.plan = std::make_shared<const StackPlan>(std::move(plan));
+                    m.plan =
+                        std::allocate_shared<const StackPlan>(Allocator(&arena_), std::move(plan));
                 } else if constexpr (std::is_same_v<T, HStackValues>) {
                     StackPlan plan =
                         planStack(node, Axis::horizontal, e.spacing,
                                   Alignment{HorizontalAlignment::leading, e.alignment}, p, env);
                     m.size = plan.size;
                     m.baseline = plan.baseline;
-                    m.plan = std::make_shared<const StackPlan>(std::move(plan));
+                    m.plan =
+                        std::allocate_shared<const StackPlan>(Allocator(&arena_), std::move(plan));
                 } else if constexpr (std::is_same_v<T, ZStackValues> ||
                                      std::is_same_v<T, ForEachValues>) {
                     StackPlan plan = planZStack(node, zAlignment(node), p, env);
                     m.size = plan.size;
                     m.baseline = plan.baseline;
-                    m.plan = std::make_shared<const StackPlan>(std::move(plan));
+                    m.plan =
+                        std::allocate_shared<const StackPlan>(Allocator(&arena_), std::move(plan));
                 } else if constexpr (std::is_same_v<T, SpacerValues>) {
                     m.size = spacerSize(e, p, axis);
                 } else if constexpr (std::is_same_v<T, TextValues>) {
@@ -488,7 +493,7 @@ private:
 
     StackPlan planStack(const Node& node, Axis axis, std::optional<double> spacing,
                         Alignment alignment, ProposedSize p, const TextEnvironment& env) {
-        StackPlan plan;
+        StackPlan plan{std::pmr::vector<PlannedChild>(&arena_)};
         plan.children.reserve(node.children.size());
         flatten(node, plan.children);
         auto& kids = plan.children;
@@ -612,7 +617,7 @@ private:
 
     StackPlan planZStack(const Node& node, Alignment alignment, ProposedSize p,
                          const TextEnvironment& env) {
-        StackPlan plan;
+        StackPlan plan{std::pmr::vector<PlannedChild>(&arena_)};
         plan.children.reserve(node.children.size());
         for (auto& child : node.children) {
             PlannedChild planned{child.get(), p};
@@ -691,7 +696,11 @@ private:
     }
 
     const TextMeasurer& measurer_;
-    std::unordered_map<Key, Measured, KeyHash> cache_;
+    // Everything a layout allocates lives as long as the layout: it comes from one arena, freed
+    // at once at the end.
+    using Allocator = std::pmr::polymorphic_allocator<std::byte>;
+    std::pmr::monotonic_buffer_resource arena_{64 * 1024};
+    std::pmr::unordered_map<Key, Measured, KeyHash> cache_{&arena_};
 };
 
 } // namespace

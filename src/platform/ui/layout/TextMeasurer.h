@@ -16,8 +16,8 @@ struct TextRequest {
     double size = 13;
     Weight weight = Weight::regular;
     bool tabularDigits = false;
-    std::optional<double> width;
-    std::optional<int> maxLines;
+    std::optional<double> width{};
+    std::optional<int> maxLines{};
     TextAlignment alignment = TextAlignment::leading;
 };
 
