@@ -1,23 +1,50 @@
 #include "Command.h"
 
+#include "intents/RegisterIntents.h"
+#include "intents/TickReminderIntent.h"
+#include "platform/host/WidgetCenter.h"
+#include "platform/intents/IntentRunner.h"
+
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
-// Ticks a reminder in ticks.json, or undoes a tick made less than 3 seconds ago; says which.
+namespace {
+
+// The command places no widgets, so a reload has nothing to ask again; it notes what was asked.
+class RecordingCenter final : public platform::WidgetCenter {
+public:
+    void reloadTimelines(std::string_view kind) override { reloads.emplace_back(kind); }
+    void reloadAllTimelines() override { reloads.emplace_back("every kind"); }
+    std::vector<std::string> reloads;
+};
+
+} // namespace
+
+// What a tap on a reminder's tick button does: the host rebuilds TickReminderIntent from the
+// button's stored form and runs it, which ticks the reminder in ticks.json (or undoes a tick made
+// less than 3 seconds ago) and reloads the Today timelines. Says which.
 std::function<Exit(Context&)> setupTick(CLI::App& sub) {
     auto id = std::make_shared<std::string>();
     sub.add_option("ID", *id, "The reminder's id")->required();
     return [id](Context& context) {
         const larkspin::WidgetStore& store = *context.store;
+        RecordingCenter center;
+        platform::IntentRunner runner;
+        larkspin::registerIntents(runner, store, center, context.region);
+
+        auto before = store.ticks();
+        runner.run(platform::storedIntent(larkspin::TickReminderIntent(*id)));
+        auto after = store.ticks();
+        for (const std::string& kind : center.reloads)
+            std::cerr << "reloaded the timelines of " << kind << "\n";
         if (!store.folder()) {
             std::cerr << "no shared folder: nothing was recorded\n";
             return Exit::Done;
         }
-        auto before = store.ticks();
-        store.toggle(*id);
-        auto after = store.ticks();
+
         auto was = before->find(*id);
         auto is = after->find(*id);
         nlohmann::ordered_json answer = {{"id", *id}};
