@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Json.h"
 
+#include <cstring>
 #include <new>
 
 namespace larkspin {
@@ -16,6 +17,12 @@ constexpr const char* aBoolean = "true or false";
 constexpr const char* anArrayOfStrings = "an array of strings";
 constexpr const char* anArray = "an array";
 constexpr const char* anObject = "an object";
+
+// A key against a literal: with the length known, the compiler compares a few words in place of
+// calling memcmp.
+template <std::size_t N> bool is(std::string_view key, const char (&name)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
 
 // Which required keys an object has shown so far: one bit per key.
 class Seen {
@@ -37,17 +44,17 @@ public:
         enum : unsigned { v, at, reminders, words };
         Seen seen;
         bool read = value.readObject([&](std::string_view key, JsonValue& member) {
-            if (key == "v") return seen.mark(v), member.readInteger(snapshot_.v);
-            if (key == "at") return seen.mark(at), member.readNumber(snapshot_.at);
-            if (key == "reminders")
+            if (is(key, "v")) return seen.mark(v), member.readInteger(snapshot_.v);
+            if (is(key, "at")) return seen.mark(at), member.readNumber(snapshot_.at);
+            if (is(key, "reminders"))
                 return seen.mark(reminders), readReminders(member, snapshot_.reminders);
-            if (key == "places")
+            if (is(key, "places"))
                 return readOptional(member, snapshot_.places, &SnapshotReader::readPlaces);
-            if (key == "more")
+            if (is(key, "more"))
                 return readOptional(member, snapshot_.more, &SnapshotReader::readReminders);
-            if (key == "meetings")
+            if (is(key, "meetings"))
                 return readOptional(member, snapshot_.meetings, &SnapshotReader::readMeetings);
-            if (key == "words") return seen.mark(words), readWords(member);
+            if (is(key, "words")) return seen.mark(words), readWords(member);
             return member.skip();
         });
         if (!read) return false;
@@ -103,7 +110,6 @@ private:
     bool readReminders(JsonValue& value, std::vector<WidgetReminder>& list) {
         list.clear();
         return value.readArray(
-            [&](std::size_t count) { list.reserve(count); },
             [&](JsonValue& element) { return readReminder(element, list.emplace_back()); });
     }
 
@@ -113,33 +119,33 @@ private:
         bool read = value.readObject([&](std::string_view key, JsonValue& member) {
             switch (key.size() ? key[0] : 0) {
             case 'i':
-                if (key == "id") return seen.mark(id), readText(member, reminder.id);
+                if (is(key, "id")) return seen.mark(id), readText(member, reminder.id);
                 break;
             case 't':
-                if (key == "title") return seen.mark(title), readText(member, reminder.title);
-                if (key == "timed") return seen.mark(timed), member.readBoolean(reminder.timed);
+                if (is(key, "title")) return seen.mark(title), readText(member, reminder.title);
+                if (is(key, "timed")) return seen.mark(timed), member.readBoolean(reminder.timed);
                 break;
             case 'd':
-                if (key == "due") {
+                if (is(key, "due")) {
                     if (member.isNull()) return reminder.due.reset(), true;
                     return member.readNumber(reminder.due.emplace());
                 }
                 break;
             case 'l':
-                if (key == "list") return seen.mark(list), readText(member, reminder.list);
+                if (is(key, "list")) return seen.mark(list), readText(member, reminder.list);
                 break;
             case 'c':
-                if (key == "color") return seen.mark(color), readTexts(member, reminder.color);
+                if (is(key, "color")) return seen.mark(color), readTexts(member, reminder.color);
                 break;
             case 'f':
-                if (key == "flagged")
+                if (is(key, "flagged"))
                     return seen.mark(flagged), member.readBoolean(reminder.flagged);
                 break;
             case 'm':
-                if (key == "marks") return readOptionalText(member, reminder.marks);
+                if (is(key, "marks")) return readOptionalText(member, reminder.marks);
                 break;
             case 'r':
-                if (key == "repeat") return readOptionalText(member, reminder.repeat);
+                if (is(key, "repeat")) return readOptionalText(member, reminder.repeat);
                 break;
             }
             return member.skip();
@@ -157,7 +163,6 @@ private:
     bool readPlaces(JsonValue& value, std::vector<WidgetPlace>& list) {
         list.clear();
         return value.readArray(
-            [&](std::size_t count) { list.reserve(count); },
             [&](JsonValue& element) { return readPlace(element, list.emplace_back()); });
     }
 
@@ -165,11 +170,11 @@ private:
         enum : unsigned { id, name, color, ids, count };
         Seen seen;
         bool read = value.readObject([&](std::string_view key, JsonValue& member) {
-            if (key == "id") return seen.mark(id), readText(member, place.id);
-            if (key == "name") return seen.mark(name), readText(member, place.name);
-            if (key == "color") return seen.mark(color), readTexts(member, place.color);
-            if (key == "ids") return seen.mark(ids), readTexts(member, place.ids);
-            if (key == "count") return seen.mark(count), member.readInteger(place.count);
+            if (is(key, "id")) return seen.mark(id), readText(member, place.id);
+            if (is(key, "name")) return seen.mark(name), readText(member, place.name);
+            if (is(key, "color")) return seen.mark(color), readTexts(member, place.color);
+            if (is(key, "ids")) return seen.mark(ids), readTexts(member, place.ids);
+            if (is(key, "count")) return seen.mark(count), member.readInteger(place.count);
             return member.skip();
         });
         if (!read) return false;
@@ -184,7 +189,6 @@ private:
     bool readMeetings(JsonValue& value, std::vector<WidgetMeeting>& list) {
         list.clear();
         return value.readArray(
-            [&](std::size_t count) { list.reserve(count); },
             [&](JsonValue& element) { return readMeeting(element, list.emplace_back()); });
     }
 
@@ -192,10 +196,10 @@ private:
         enum : unsigned { event, title, start, end };
         Seen seen;
         bool read = value.readObject([&](std::string_view key, JsonValue& member) {
-            if (key == "event") return seen.mark(event), readText(member, meeting.event);
-            if (key == "title") return seen.mark(title), readText(member, meeting.title);
-            if (key == "start") return seen.mark(start), member.readNumber(meeting.start);
-            if (key == "end") return seen.mark(end), member.readNumber(meeting.end);
+            if (is(key, "event")) return seen.mark(event), readText(member, meeting.event);
+            if (is(key, "title")) return seen.mark(title), readText(member, meeting.title);
+            if (is(key, "start")) return seen.mark(start), member.readNumber(meeting.start);
+            if (is(key, "end")) return seen.mark(end), member.readNumber(meeting.end);
             return member.skip();
         });
         if (!read) return false;

@@ -31,8 +31,7 @@ char* TextArena::allocate(std::size_t bytes, std::size_t align) {
     return reinterpret_cast<char*>(blocks_.back().bytes.get());
 }
 
-Text TextArena::keep(std::string_view text) {
-    if (text.empty()) return {};
+Text TextArena::keepInNewBlock(std::string_view text) {
     char* at = allocate(text.size(), 1);
     std::memcpy(at, text.data(), text.size());
     return {at, text.size()};

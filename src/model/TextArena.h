@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -22,11 +23,25 @@ public:
 
     // Makes room for at least this many bytes of text in one block (e.g. the input's size).
     void reserve(std::size_t bytes);
-    Text keep(std::string_view text);
+    Text keep(std::string_view text) {
+        // Decoding keeps every text of a file: the common case stays inline.
+        if (text.empty()) return {};
+        if (!blocks_.empty()) {
+            Block& last = blocks_.back();
+            if (last.size - last.used >= text.size()) {
+                char* at = reinterpret_cast<char*>(last.bytes.get() + last.used);
+                last.used += text.size();
+                std::memcpy(at, text.data(), text.size());
+                return {at, text.size()};
+            }
+        }
+        return keepInNewBlock(text);
+    }
     std::span<const Text> keep(std::span<const Text> texts);
 
 private:
     char* allocate(std::size_t bytes, std::size_t align);
+    Text keepInNewBlock(std::string_view text);
 
     struct Block {
         std::unique_ptr<std::byte[]> bytes;

@@ -51,9 +51,6 @@ public:
     template <class Each> [[nodiscard]] bool readArray(Each&& each);
     // Calls each(std::string_view key, JsonValue&) for every member in order.
     template <class Each> [[nodiscard]] bool readObject(Each&& each);
-    // As readArray, first calling start(std::size_t count) with the number of elements, so that
-    // room can be made for them at once. Counting costs a quick pass over the array's outline.
-    template <class Start, class Each> [[nodiscard]] bool readArray(Start&& start, Each&& each);
 
     // Reads any valid JSON value and throws it away.
     [[nodiscard]] bool skip();
@@ -153,15 +150,6 @@ inline bool JsonValue::readBoolean(bool& value) {
 template <class Each> inline bool JsonValue::readArray(Each&& each) {
     simdjson::ondemand::array array;
     if (auto error = value_.get_array().get(array)) return failKind("an array", error);
-    return readElements(array, each);
-}
-
-template <class Start, class Each> inline bool JsonValue::readArray(Start&& start, Each&& each) {
-    simdjson::ondemand::array array;
-    if (auto error = value_.get_array().get(array)) return failKind("an array", error);
-    std::size_t count = 0;
-    if (auto error = array.count_elements().get(count)) return document_->recordError(error);
-    start(count);
     return readElements(array, each);
 }
 

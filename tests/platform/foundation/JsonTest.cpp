@@ -7,20 +7,8 @@
 namespace platform {
 namespace {
 
-// The layer's own promises, apart from any record: counts before elements, paths of faults
-// inside ignored values, and whole-document checks.
-TEST(Json, ArraysAreCountedBeforeTheirElements) {
-    Bytes bytes(R"([[1,2,3],{"a":[true]},"x"])");
-    JsonDocument document(bytes);
-    std::size_t counted = 0, seen = 0;
-    ASSERT_TRUE(document.read("an array", [&](JsonValue& root) {
-        return root.readArray([&](std::size_t count) { counted = count; },
-                              [&](JsonValue& element) { return ++seen, element.skip(); });
-    }));
-    EXPECT_EQ(counted, 3u);
-    EXPECT_EQ(seen, 3u);
-}
-
+// The layer's own promises, apart from any record: paths of faults inside ignored values, and
+// two documents read at once.
 TEST(Json, FaultsInsideSkippedValuesHaveTheirPath) {
     Bytes bytes(R"({"a":{"b":[0,1,{"c":nul}]}})");
     JsonDocument document(bytes);
