@@ -11,8 +11,8 @@
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
-#include <ctime>
 #include <cmath>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -205,21 +205,22 @@ void RenderVersusBaseline(benchmark::State& state) {
     // Fonts and glyph caches warmed for both.
     renderAll(renderer);
     baseline.drawAll();
-    std::chrono::duration<double> rendering{0}, straight{0};
+    // Processor time of this thread, not wall time: on a shared machine the wall clock mostly
+    // measures the neighbours.
+    double rendering = 0, straight = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+        double t0 = threadSeconds();
         renderAll(renderer);
-        auto t1 = std::chrono::steady_clock::now();
+        double t1 = threadSeconds();
         baseline.drawAll();
-        auto t2 = std::chrono::steady_clock::now();
+        double t2 = threadSeconds();
         rendering += t1 - t0;
         straight += t2 - t1;
     }
-    state.counters["render_ms"] =
-        rendering.count() * 1000 / static_cast<double>(state.iterations());
-    state.counters["baseline_ms"] =
-        straight.count() * 1000 / static_cast<double>(state.iterations());
-    state.counters["ratio"] = rendering.count() / straight.count();
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["render_ms"] = rendering * 1000 / iterations;
+    state.counters["baseline_ms"] = straight * 1000 / iterations;
+    state.counters["ratio"] = rendering / straight;
 }
 
 BENCHMARK(RenderWidgets)->Unit(benchmark::kMillisecond);

@@ -77,26 +77,85 @@ void setColor(cairo_t* cr, RGBA c) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
 }
 
-void play(cairo_t* cr, const DisplayList& list, const PangoTextMeasurer& text) {
+// The square at each corner that a rounded shape leaves uncovered, in points.
+double cornerExtent(const ShapePath& shape) {
+    const double half = std::min(shape.rect.width, shape.rect.height) / 2;
+    switch (shape.kind) {
+    case ShapePath::Kind::rectangle:
+        return 0;
+    case ShapePath::Kind::capsule:
+        return half;
+    case ShapePath::Kind::roundedRectangle:
+        return std::min(half,
+                        std::max(0.0, shape.cornerRadius) * (shape.continuous ? 1.52866483 : 1));
+    }
+    return half;
+}
+
+// Fills a rounded shape on an image. Scan-converting curves over a large area is the costliest
+// step of drawing a widget, so a large shape is filled as three straight bands, which Cairo fills
+// as boxes, and four corner squares filled with the curved outline. The bands and squares meet on
+// pixel boundaries, so no seam shows where they touch.
+void fillOnImage(cairo_t* cr, const ShapePath& shape, double scale) {
+    const Rect r = shape.rect;
+    const double c = cornerExtent(shape);
+    auto toPixel = [&](double v, bool up) {
+        return (up ? std::ceil(v * scale) : std::floor(v * scale)) / scale;
+    };
+    const double left = toPixel(r.x + c, true), right = toPixel(r.maxX() - c, false);
+    const double top = toPixel(r.y + c, true), bottom = toPixel(r.maxY() - c, false);
+    if (shape.kind == ShapePath::Kind::rectangle || c <= 0 || right <= left || bottom <= top) {
+        path(cr, shape);
+        cairo_fill(cr);
+        return;
+    }
+    cairo_rectangle(cr, left, r.y, right - left, r.height);
+    cairo_rectangle(cr, r.x, top, left - r.x, bottom - top);
+    cairo_rectangle(cr, right, top, r.maxX() - right, bottom - top);
+    cairo_fill(cr);
+    const Rect corners[] = {{r.x, r.y, left - r.x, top - r.y},
+                            {right, r.y, r.maxX() - right, top - r.y},
+                            {r.x, bottom, left - r.x, r.maxY() - bottom},
+                            {right, bottom, r.maxX() - right, r.maxY() - bottom}};
+    for (const Rect& corner : corners) {
+        cairo_save(cr);
+        cairo_rectangle(cr, corner.x, corner.y, corner.width, corner.height);
+        cairo_clip(cr);
+        path(cr, shape);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+}
+
+// `scale` is the image's pixels per point, or 0 for a vector surface.
+void play(cairo_t* cr, const DisplayList& list, const PangoTextMeasurer& text, double scale) {
     for (const DisplayItem& item : list.items) {
         std::visit(
             [&](const auto& step) {
                 using T = std::decay_t<decltype(step)>;
                 if constexpr (std::is_same_v<T, FillShape>) {
                     setColor(cr, step.color);
-                    path(cr, step.shape);
-                    cairo_fill(cr);
+                    if (scale > 0) {
+                        fillOnImage(cr, step.shape, scale);
+                    } else {
+                        path(cr, step.shape);
+                        cairo_fill(cr);
+                    }
                 } else if constexpr (std::is_same_v<T, StrokeShapeBorder>) {
-                    // Inset by half the line so the stroke lies inside the edge.
+                    // The ring between the shape and the shape inset by the line width: the
+                    // stroke lies inside the edge. Filled, which costs far less than stroking.
                     ShapePath inner = step.shape;
-                    double h = step.lineWidth / 2;
-                    inner.rect = {inner.rect.x + h, inner.rect.y + h, inner.rect.width - 2 * h,
-                                  inner.rect.height - 2 * h};
-                    inner.cornerRadius = std::max(0.0, inner.cornerRadius - h);
+                    const double w =
+                        std::min(step.lineWidth, std::min(inner.rect.width, inner.rect.height) / 2);
+                    inner.rect = {inner.rect.x + w, inner.rect.y + w, inner.rect.width - 2 * w,
+                                  inner.rect.height - 2 * w};
+                    inner.cornerRadius = std::max(0.0, inner.cornerRadius - w);
                     setColor(cr, step.color);
-                    cairo_set_line_width(cr, step.lineWidth);
+                    path(cr, step.shape);
                     path(cr, inner);
-                    cairo_stroke(cr);
+                    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+                    cairo_fill(cr);
+                    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
                 } else if constexpr (std::is_same_v<T, DrawText>) {
                     setColor(cr, step.color);
                     text.drawText(cr, step.request(), step.frame.x, step.frame.y);
@@ -131,21 +190,6 @@ bool startsWithOpaqueBackground(const DisplayList& list, int width, int height, 
            width == list.size.width * scale && height == list.size.height * scale;
 }
 
-// The square at each corner that a rounded shape leaves uncovered, in points.
-double cornerExtent(const ShapePath& shape) {
-    const double half = std::min(shape.rect.width, shape.rect.height) / 2;
-    switch (shape.kind) {
-    case ShapePath::Kind::rectangle:
-        return 0;
-    case ShapePath::Kind::capsule:
-        return half;
-    case ShapePath::Kind::roundedRectangle:
-        return std::min(half,
-                        std::max(0.0, shape.cornerRadius) * (shape.continuous ? 1.52866483 : 1));
-    }
-    return half;
-}
-
 cairo_surface_t* drawnImage(const DisplayList& list, double scale, const PangoTextMeasurer& text) {
     scale = scale > 0 ? scale : 1;
     const int width = std::max(1, static_cast<int>(std::ceil(list.size.width * scale)));
@@ -169,7 +213,8 @@ cairo_surface_t* drawnImage(const DisplayList& list, double scale, const PangoTe
     cairo_scale(cr, scale, scale);
     if (opaque) {
         const ShapePath& shape = std::get<FillShape>(list.items.front()).shape;
-        const double c = cornerExtent(shape) + 1 / scale;
+        // Whole pixels, so that clearing takes Cairo's quick path for aligned boxes.
+        const double c = std::ceil(cornerExtent(shape) * scale + 1) / scale;
         const double w = list.size.width, h = list.size.height;
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
         cairo_rectangle(cr, 0, 0, c, c);
@@ -179,7 +224,7 @@ cairo_surface_t* drawnImage(const DisplayList& list, double scale, const PangoTe
         cairo_fill(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     }
-    play(cr, list, text);
+    play(cr, list, text, scale);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     return surface;
@@ -201,7 +246,7 @@ std::string playSvg(const DisplayList& list, const PangoTextMeasurer& text) {
         cairo_svg_surface_create_for_stream(append, &svg, list.size.width, list.size.height);
     cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_2);
     cairo_t* cr = cairo_create(surface);
-    play(cr, list, text);
+    play(cr, list, text, 0);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
