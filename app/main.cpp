@@ -6,17 +6,26 @@
 namespace {
 
 void addGlobals(CLI::App& app, Globals& globals) {
-    app.add_option("--folder", globals.folder, "The shared folder, in place of the app-group container");
-    app.add_flag("--no-folder", globals.noFolder, "Behave as if the platform gave no shared folder");
+    app.add_option("--folder", globals.folder,
+                   "The shared folder, in place of the app-group container");
+    app.add_flag("--no-folder", globals.noFolder,
+                 "Behave as if the platform gave no shared folder");
     app.add_option("--now", globals.now, "The clock: ms since 1970 or ISO 8601 with an offset");
-    app.add_option("--tz", globals.tz, "IANA time zone of the calendar (default TZ, else the system's)");
-    app.add_option("--locale", globals.locale, "Locale of date formats and strings (default from LC_ALL, LANG)");
+    app.add_option("--tz", globals.tz,
+                   "IANA time zone of the calendar (default TZ, else the system's)");
+    app.add_option("--locale", globals.locale,
+                   "Locale of date formats and strings (default from LC_ALL, LANG)");
 }
 
 } // namespace
 
+// Set in the program that forwards the drawing commands (Forward.cpp); nothing to do in the other.
+void rememberArguments(int argc, char** argv) __attribute__((weak));
+
 int main(int argc, char** argv) {
-    CLI::App app{"Shows, draws, checks and hosts the Larkspin desktop widgets.", "larkspin-widgets"};
+    if (rememberArguments) rememberArguments(argc, argv);
+    CLI::App app{"Shows, draws, checks and hosts the Larkspin desktop widgets.",
+                 "larkspin-widgets"};
     app.require_subcommand(1);
     Globals globals;
     addGlobals(app, globals);
