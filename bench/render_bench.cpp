@@ -20,7 +20,6 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr double nowMs = 1797069600000.0; // 2026-12-12 10:00 UTC
-constexpr double scale = 2;
 
 // One of the sixteen pictures: its content tree and environment.
 struct Shot {
@@ -84,7 +83,7 @@ const std::vector<Picture>& textsOnly() {
     return all;
 }
 
-void renderAll(const ui::WidgetRenderer& renderer) {
+void renderAll(const ui::WidgetRenderer& renderer, double scale) {
     for (const Shot& shot : shots()) {
         ui::WidgetPicture picture = renderer.render(shot.content, shot.environment);
         renderer.drawOffscreen(picture, scale);
@@ -112,7 +111,7 @@ public:
         g_object_unref(fontMap_);
     }
 
-    void drawAll() const {
+    void drawAll(double scale) const {
         for (const Picture& picture : textsOnly()) {
             cairo_surface_t* surface = cairo_image_surface_create(
                 CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(picture.size.width * scale)),
@@ -150,6 +149,11 @@ private:
     PangoContext* context_ = nullptr;
 };
 
+// Pixels per point of the pictures: the benchmark's argument.
+double scale(const benchmark::State& state) {
+    return static_cast<double>(state.range(0));
+}
+
 // The pictures' content and the baseline's texts are made before any timing.
 void prepare() {
     shots();
@@ -160,7 +164,7 @@ void RenderWidgets(benchmark::State& state) {
     prepare();
     ui::WidgetRenderer renderer;
     for (auto _ : state)
-        renderAll(renderer);
+        renderAll(renderer, scale(state));
     state.counters["pictures"] = static_cast<double>(shots().size());
 }
 
@@ -168,7 +172,7 @@ void RenderBaseline(benchmark::State& state) {
     prepare();
     Baseline baseline;
     for (auto _ : state)
-        baseline.drawAll();
+        baseline.drawAll(scale(state));
     std::size_t texts = 0;
     for (auto& p : textsOnly())
         texts += p.texts.size();
@@ -203,16 +207,16 @@ void RenderVersusBaseline(benchmark::State& state) {
     ui::WidgetRenderer renderer;
     Baseline baseline;
     // Fonts and glyph caches warmed for both.
-    renderAll(renderer);
-    baseline.drawAll();
+    renderAll(renderer, scale(state));
+    baseline.drawAll(scale(state));
     // Processor time of this thread, not wall time: on a shared machine the wall clock mostly
     // measures the neighbours.
     double rendering = 0, straight = 0;
     for (auto _ : state) {
         double t0 = threadSeconds();
-        renderAll(renderer);
+        renderAll(renderer, scale(state));
         double t1 = threadSeconds();
-        baseline.drawAll();
+        baseline.drawAll(scale(state));
         double t2 = threadSeconds();
         rendering += t1 - t0;
         straight += t2 - t1;
@@ -223,9 +227,9 @@ void RenderVersusBaseline(benchmark::State& state) {
     state.counters["ratio"] = rendering / straight;
 }
 
-BENCHMARK(RenderWidgets)->Unit(benchmark::kMillisecond);
-BENCHMARK(RenderBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderWidgets)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderBaseline)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayoutWidgets)->Unit(benchmark::kMillisecond);
-BENCHMARK(RenderVersusBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderVersusBaseline)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
