@@ -96,6 +96,32 @@ TEST_F(FilesTest, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(names(), std::vector<std::string>{"ticks.json"});
 }
 
+// A reader never sees a mix: while another process keeps replacing the file (and is finally
+// killed in the middle of it), every read is one whole version.
+TEST_F(FilesTest, ReadersSeeWholeVersionsOnly) {
+    fs::path file = folder / "ticks.json";
+    const std::size_t size = 1 << 20;
+    ASSERT_TRUE(replaceAll(file, std::string(size, 'a')));
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (unsigned i = 0;; ++i)
+            replaceAll(file, std::string(size, i % 2 ? 'a' : 'b'));
+    }
+    for (int read = 0; read < 300; ++read) {
+        auto bytes = readAll(file);
+        ASSERT_TRUE(bytes);
+        ASSERT_EQ(bytes->size(), size);
+        std::string_view content = bytes->view();
+        ASSERT_EQ(content.find_first_not_of(content.front()), std::string_view::npos);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    auto last = readAll(file);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->size(), size);
+}
+
 TEST_F(FilesTest, FailedRenameKeepsWhatWasThere) {
     fs::create_directory(folder / "ticks.json");
     EXPECT_FALSE(replaceAll(folder / "ticks.json", "new"));
