@@ -4,7 +4,7 @@
 // The caller walks the document in one pass with callbacks (readObject, readArray) and typed reads
 // (readString, readNumber, ...). Each read either succeeds or records what was expected where, and
 // everything unwinds to the first fault: its JSON path is put together on the way out, so success
-// costs no bookkeeping at all. Everything here is inline, so the walk compiles down to the simdjson
+// costs no bookkeeping at all. The reads are inline, so the walk compiles down to the simdjson
 // calls it stands for. Values the caller does not want are still read whole (skip), because
 // On-Demand would otherwise pass over them without checking that they are valid JSON.
 //
@@ -28,8 +28,8 @@ namespace platform {
 struct JsonFault {
     std::string path;     // "" is the whole document
     std::string expected; // "true or false"
-    std::string found;    // "a number (1)", "null", "nothing", "malformed JSON ..."
-    // "/reminders/2/flagged: expected true or false, found a number (1)"
+    std::string found;    // "1", "null", "a string", "nothing" (no such key), "malformed JSON ..."
+    // "/reminders/2/flagged: expected true or false, found 1"
     std::string text() const;
 };
 
@@ -55,7 +55,7 @@ public:
     // Reads any valid JSON value and throws it away.
     [[nodiscard]] bool skip();
 
-    // Records that `key` of the object being read is missing (or null) although `expected`.
+    // Records that the object just read has no `key`, where `expected` was required.
     [[nodiscard]] bool missing(std::string_view key, std::string_view expected);
     // Records that this value is unusable for a reason of the caller's.
     [[nodiscard]] bool fail(std::string_view expected);
@@ -75,7 +75,8 @@ private:
 };
 
 // One JSON document, parsed in place from a whole file's bytes (the padding makes a copy
-// unnecessary). Holds the parser's working memory until it is destroyed.
+// unnecessary). Holds the parser's working memory until it is destroyed; documents up to 1 MB
+// share one parser per thread, so their working memory is allocated once.
 class JsonDocument {
 public:
     // Deeper nesting than this is refused rather than followed.
