@@ -5,6 +5,7 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -82,7 +83,13 @@ template <class T> void appendRaw(std::string& key, const T& value) {
 struct PangoTextMeasurer::Impl {
     PangoFontMap* fontMap = nullptr;
     PangoContext* context = nullptr;
-    std::unordered_map<std::string, PangoLayout*> layouts;
+    // A text set once, and what it measured (the layout engine asks again for the same text at
+    // the same width while it tries its children's flexibility).
+    struct Set {
+        PangoLayout* layout = nullptr;
+        std::optional<TextMetrics> metrics;
+    };
+    std::unordered_map<std::string, Set> layouts;
     // Symbols are a handful of glyphs at a handful of sizes: they are kept for the measurer's
     // life, like the fonts.
     std::unordered_map<std::string, PangoLayout*> symbols;
@@ -112,8 +119,8 @@ struct PangoTextMeasurer::Impl {
     }
 
     void clear() {
-        for (auto& [key, layout] : layouts)
-            g_object_unref(layout);
+        for (auto& [key, set] : layouts)
+            g_object_unref(set.layout);
         layouts.clear();
     }
 
@@ -136,7 +143,7 @@ struct PangoTextMeasurer::Impl {
         return layout;
     }
 
-    PangoLayout* textLayout(const TextRequest& r) {
+    Set& textLayout(const TextRequest& r) {
         key.assign(r.text);
         key += '\0';
         appendRaw(key, r.size);
@@ -158,8 +165,7 @@ struct PangoTextMeasurer::Impl {
                 pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
             }
         }
-        layouts.emplace(key, layout);
-        return layout;
+        return layouts.emplace(key, Set{layout, std::nullopt}).first->second;
     }
 
     PangoLayout* symbolLayout(std::string_view symbol, double size) {
@@ -184,7 +190,9 @@ void PangoTextMeasurer::clear() const {
 }
 
 TextMetrics PangoTextMeasurer::measureText(const TextRequest& request) const {
-    PangoLayout* layout = impl_->textLayout(request);
+    Impl::Set& set = impl_->textLayout(request);
+    if (set.metrics) return *set.metrics;
+    PangoLayout* layout = set.layout;
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     TextMetrics m;
@@ -194,6 +202,7 @@ TextMetrics PangoTextMeasurer::measureText(const TextRequest& request) const {
     m.firstBaseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
     m.lines = pango_layout_get_line_count(layout);
     m.truncated = pango_layout_is_ellipsized(layout);
+    set.metrics = m;
     return m;
 }
 
@@ -221,7 +230,7 @@ SymbolMetrics PangoTextMeasurer::measureSymbol(std::string_view symbol, double s
 
 void PangoTextMeasurer::drawText(cairo_t* cairo, const TextRequest& request, double x,
                                  double y) const {
-    PangoLayout* layout = impl_->textLayout(request);
+    PangoLayout* layout = impl_->textLayout(request).layout;
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     // Lines aligned to the centre or trailing edge start inside the layout's width; the box's
