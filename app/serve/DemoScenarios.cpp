@@ -1,7 +1,7 @@
 #include "serve/DemoScenarios.h"
 
+#include "DemoFolder.h"
 #include "model/Decoding.h"
-#include "platform/foundation/ChildProcess.h"
 #include "platform/foundation/Files.h"
 #include "serve/SnapshotJson.h"
 
@@ -18,20 +18,13 @@ using Json = nlohmann::ordered_json;
 
 const std::vector<std::string> hostFiles = {"widgets.json", "done.json", "key.txt"};
 
-// The demo folder as the `demo-folder` command writes it, into `staging`: the same writer the
-// command line offers, run for the preview's clock, zone and locale.
+// The demo folder as the `demo-folder` command writes it, into `staging`, for the preview's clock
+// (to the whole millisecond, as the command line gives it), zone and locale.
 bool writeDemo(const fs::path& staging, const platform::Clock& clock,
                const platform::Region& region) {
-    std::optional<fs::path> self = platform::currentProgram();
-    if (!self) return false;
-    std::string now = std::to_string(std::llround(clock.now().milliseconds()));
-    std::vector<std::string> arguments = {"demo-folder", staging.string(), "--now", now};
-    std::vector<std::string> regional = {"--tz", region.calendar->zone(), "--locale",
-                                         region.formats->locale()};
-    std::vector<std::string> withRegion = arguments;
-    withRegion.insert(withRegion.end(), regional.begin(), regional.end());
-    if (platform::runQuietly(*self, withRegion) == 0) return true;
-    return platform::runQuietly(*self, arguments) == 0;
+    platform::Instant now =
+        platform::Instant::fromMilliseconds(std::round(clock.now().milliseconds()));
+    return writeDemoFolder(staging, now, region);
 }
 
 std::optional<Json> stagedSnapshot(const fs::path& staging) {

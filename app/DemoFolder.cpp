@@ -1,0 +1,156 @@
+#include "DemoFolder.h"
+
+#include "EntryJson.h"
+
+#include <fstream>
+#include <random>
+
+namespace {
+
+constexpr double minute = 60'000, hour = 60 * minute;
+
+// The times the demo is written around, in ms: now, and the starts of yesterday, today,
+// tomorrow and the day after in the calendar's zone (untimed reminders are due at a day's start).
+struct Moments {
+    double now, yesterday, today, tomorrow, inFiveDays;
+};
+
+Moments momentsAround(platform::Instant now, const platform::Calendar& calendar) {
+    platform::Instant today = calendar.startOfDay(now);
+    auto day = [&](int offset) {
+        return calendar.addingDays(offset, today)
+            .value_or(today.adding(offset * 86400))
+            .milliseconds();
+    };
+    return {now.milliseconds(), day(-1), today.milliseconds(), day(1), day(5)};
+}
+
+struct List {
+    const char* id;
+    const char* name;
+    Json color;
+};
+
+Json reminder(const char* id, const char* title, std::optional<double> due, bool timed,
+              const List& list, bool flagged = false, const char* marks = nullptr,
+              const char* repeat = nullptr) {
+    Json json;
+    json["id"] = id;
+    json["title"] = title;
+    if (due) json["due"] = timeJson(*due);
+    json["timed"] = timed;
+    json["list"] = list.name;
+    json["color"] = list.color;
+    json["flagged"] = flagged;
+    if (marks) json["marks"] = marks;
+    if (repeat) json["repeat"] = repeat;
+    return json;
+}
+
+Json meeting(const char* event, const char* title, double start, double end) {
+    Json json;
+    json["event"] = event;
+    json["title"] = title;
+    json["start"] = timeJson(start);
+    json["end"] = timeJson(end);
+    return json;
+}
+
+// What the host app would write: lists (some with the app's "list:" ids), reminders due earlier,
+// later and on other days, timed and untimed, flagged, marked and repeating, some late and one
+// already completed; meetings under way, starting soon, later and tomorrow; a few words.
+Json demoSnapshot(const Moments& t, const platform::Region& region) {
+    const List inbox{"list:inbox", "Inbox", Json::array({"#007aff", "#0a84ff"})};
+    const List work{"list:work", "Work", Json::array({"#ff9500", "#ff9f0a"})};
+    const List groceries{"list:groceries", "Groceries", Json::array({"#34c759", "#30d158"})};
+    const List family{"family", "Family", Json::array({"#af52de"})};
+
+    Json reminders = Json::array({
+        reminder("r-rent", "Pay the rent", t.yesterday, false, inbox, false, "!", "Monthly"),
+        reminder("r-dentist", "Book the dentist", t.now - 2 * hour, true, inbox),
+        reminder("r-plants", "Water the plants", t.now - hour, true, family),
+        reminder("r-notes", "Prepare stand-up notes", t.now + 20 * minute, true, work, true),
+        reminder("r-invoice", "Send the invoice", t.now + hour, true, work, true, "!!"),
+        reminder("r-milk", "Buy oat milk", t.today, false, groceries),
+        reminder("r-call", "Call mum", t.now + 4 * hour, true, family, false, nullptr, "Weekly"),
+    });
+    Json more = Json::array({
+        reminder("r-passport", "Renew the passport", t.tomorrow + 10 * hour, true, inbox, false,
+                 "!"),
+        reminder("r-trip", "Plan the trip", t.inFiveDays, false, family, true),
+        reminder("r-contract", "Read the contract", std::nullopt, false, work),
+        reminder("r-bread", "Bread", std::nullopt, false, groceries),
+        reminder("r-eggs", "Eggs", std::nullopt, false, groceries),
+        reminder("r-invoice", "Send the invoice", t.now + hour, true, work, true, "!!"),
+    });
+    auto place = [](const List& list, Json ids, int count) {
+        Json json;
+        json["id"] = list.id;
+        json["name"] = list.name;
+        json["color"] = list.color;
+        json["ids"] = std::move(ids);
+        json["count"] = count;
+        return json;
+    };
+    Json places = Json::array({
+        place(inbox, Json::array({"r-rent", "r-dentist", "r-passport"}), 3),
+        place(work, Json::array({"r-notes", "r-invoice", "r-contract"}), 3),
+        place(groceries, Json::array({"r-milk", "r-bread", "r-eggs"}), 3),
+        place(family, Json::array({"r-plants", "r-call", "r-trip"}), 3),
+    });
+    Json meetings = Json::array({
+        meeting("m-review", "Design review", t.now - 15 * minute, t.now + 30 * minute),
+        meeting("m-sync", "Weekly sync", t.now + 8 * minute, t.now + 38 * minute),
+        meeting("m-sam", "1:1 with Sam", t.now + 3 * hour, t.now + 3.5 * hour),
+        meeting("m-planning", "Planning", t.tomorrow + 9.5 * hour, t.tomorrow + 10.5 * hour),
+    });
+    // The host app writes its words in the user's language; the demo uses the program's own.
+    Json words = Json::object();
+    words["today"] = region.L("Today");
+    words["takeNotes"] = region.L("Take Notes");
+
+    Json snapshot;
+    snapshot["v"] = 1;
+    snapshot["at"] = timeJson(t.now);
+    snapshot["reminders"] = std::move(reminders);
+    snapshot["places"] = std::move(places);
+    snapshot["more"] = std::move(more);
+    snapshot["meetings"] = std::move(meetings);
+    snapshot["words"] = std::move(words);
+    return snapshot;
+}
+
+std::string randomKey() {
+    std::random_device random;
+    std::uniform_int_distribution<int> digit(0, 15);
+    std::string key = "demo-";
+    for (int i = 0; i < 16; ++i)
+        key += "0123456789abcdef"[digit(random)];
+    return key;
+}
+
+bool write(const std::filesystem::path& file, const std::string& text, std::string* problem) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out && problem) *problem = "cannot write " + file.string();
+    return bool(out);
+}
+
+} // namespace
+
+bool writeDemoFolder(const std::filesystem::path& dir, platform::Instant now,
+                     const platform::Region& region, std::string* problem) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (!std::filesystem::is_directory(dir, error)) {
+        if (problem)
+            *problem =
+                "cannot make the folder " + dir.string() + "\nhint: give a folder you can write to";
+        return false;
+    }
+    Moments moments = momentsAround(now, *region.calendar);
+    return write(dir / "widgets.json", dumped(demoSnapshot(moments, region)), problem) &&
+           write(dir / "done.json", Json::array({"r-plants", "r-old"}).dump(), problem) &&
+           write(dir / "key.txt", randomKey() + "\n", problem);
+}
