@@ -1,23 +1,15 @@
+#include "RunProgram.h"
 #include "model/Configuration.h"
 
-#include <array>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 namespace {
 
-// Runs the built program with the arguments and returns its standard output.
+// The program's standard output for the arguments.
 std::string run(const std::string& arguments) {
-    std::string command = std::string(LARKSPIN_PROGRAM) + " " + arguments + " 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    std::array<char, 4096> buffer;
-    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get()))
-        out += buffer.data();
-    return out;
+    return larkspin::testing::runProgram(arguments).out;
 }
 
 TEST(GalleryCommand, ListsTheWidgetsInBundleOrder) {

@@ -1,63 +1,31 @@
 // The timeline, entry, placeholder and demo-folder commands, run as a person runs them.
+#include "RunProgram.h"
 #include "model/Configuration.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
 using nlohmann::json;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the program with the arguments (already quoted for the shell); standard error is dropped.
-Outcome run(const std::string& arguments) {
-    Outcome result;
-    const std::string line =
-        std::string("'") + LARKSPIN_PROGRAM + "' " + arguments + " 2>/dev/null";
-    FILE* pipe = ::popen(line.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer;
-    while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        result.out.append(buffer.data(), got);
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using larkspin::testing::Outcome;
+using larkspin::testing::runProgram;
 
 // 2026-12-12 10:00 UTC.
 constexpr long long ten = 1797069600000;
 
-class TimelineCommands : public ::testing::Test {
+class TimelineCommands : public larkspin::testing::FolderTest {
 protected:
-    std::filesystem::path folder;
-
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "larkspin-cli-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    void write(const std::string& name, const std::string& content) {
-        std::ofstream(folder / name) << content;
-    }
     std::string global(const char* locale = "en_US") {
         return "--folder '" + folder.string() + "' --now " + std::to_string(ten) +
                " --tz UTC --locale " + locale + " ";
     }
     json answer(const std::string& arguments) {
-        Outcome outcome = run(arguments);
+        Outcome outcome = runProgram(arguments);
         EXPECT_EQ(outcome.status, 0) << arguments;
         return json::parse(outcome.out, nullptr, false);
     }
@@ -121,7 +89,7 @@ TEST_F(TimelineCommands, ThePlaceholderIsTheSampleInTheLocalesLanguage) {
 
 TEST_F(TimelineCommands, TheDemoFolderIsALivelySnapshotForNow) {
     std::filesystem::path demo = folder / "made" / "here";
-    ASSERT_EQ(run(global() + "demo-folder '" + demo.string() + "'").status, 0);
+    ASSERT_EQ(runProgram(global() + "demo-folder '" + demo.string() + "'").status, 0);
     for (const char* file : {"widgets.json", "done.json", "key.txt"})
         EXPECT_TRUE(std::filesystem::exists(demo / file)) << file;
     const std::string on = "--folder '" + demo.string() + "' --now " + std::to_string(ten) +
@@ -147,7 +115,7 @@ TEST_F(TimelineCommands, WrongCommandLinesExitTwoWithNothingOnStandardOutput) {
          {"timeline comingUp --place x", "entry actions --place x", "timeline weather", "entry",
           "timeline today --dates --explain", "--tz Mars/Base placeholder",
           "--locale xx_YY placeholder", "--locale de_XX placeholder", "demo-folder"}) {
-        Outcome outcome = run(global() + arguments);
+        Outcome outcome = runProgram(global() + arguments);
         EXPECT_EQ(outcome.status, 2) << arguments;
         EXPECT_EQ(outcome.out, "") << arguments;
     }
