@@ -408,13 +408,21 @@ Reply Desktop::state() {
     return Reply::json(200, dump(state));
 }
 
-Reply Desktop::view(std::string_view id, std::optional<long> entry, std::string_view scheme) {
+std::variant<Desktop::ShownPicture, Reply>
+Desktop::shownPicture(std::string_view id, std::optional<long> entry, std::string_view scheme) {
     auto colorScheme = platform::ui::colorSchemeNamed(scheme);
     if (!colorScheme) return Reply::error(400, "scheme must be light or dark");
     std::optional<Shown> shown = resolve(id, entry);
     if (!shown) return Reply::error(404, "no such widget or entry");
     std::shared_ptr<const DrawnWidget> drawn = picture(*shown, *colorScheme);
     if (!drawn) return Reply::error(500, "the widget drew nothing");
+    return ShownPicture{std::move(*shown), std::move(drawn)};
+}
+
+Reply Desktop::view(std::string_view id, std::optional<long> entry, std::string_view scheme) {
+    std::variant<ShownPicture, Reply> found = shownPicture(id, entry, scheme);
+    if (const Reply* refused = std::get_if<Reply>(&found)) return *refused;
+    const auto& [shown, drawn] = std::get<ShownPicture>(found);
     Json regions = Json::array();
     for (const platform::ui::HitRegion& region : drawn->regions) {
         Json item = {{"x", region.rect.x},
@@ -430,29 +438,25 @@ Reply Desktop::view(std::string_view id, std::optional<long> entry, std::string_
     Json texts = Json::array();
     for (const WidgetText& text : drawn->texts)
         texts.push_back({{"text", text.text}, {"struck", text.struck}});
-    std::string image =
-        "/api/widgets/" + std::string(id) + "/image?entry=" + std::to_string(shown->entry) +
-        "&scheme=" + std::string(scheme) + "&g=" + std::to_string(shown->generation);
-    Json answer = {{"entry", shown->entry},
-                   {"generation", shown->generation},
-                   {"date", milliseconds(shown->timeline.entries[shown->entry].date)},
+    std::string image = "/api/widgets/" + std::string(id) +
+                        "/image?entry=" + std::to_string(shown.entry) +
+                        "&scheme=" + std::string(scheme) + "&g=" + std::to_string(shown.generation);
+    Json answer = {{"entry", shown.entry},
+                   {"generation", shown.generation},
+                   {"date", milliseconds(shown.timeline.entries[shown.entry].date)},
                    {"image", image},
                    {"regions", regions},
                    {"texts", texts}};
     if (const auto* larkspinEntry =
-            shown->timeline.entries[shown->entry].as<larkspin::LarkspinEntry>())
+            shown.timeline.entries[shown.entry].as<larkspin::LarkspinEntry>())
         answer["entryJson"] = entryJson(*larkspinEntry);
     return Reply::json(200, dump(answer));
 }
 
 Reply Desktop::image(std::string_view id, std::optional<long> entry, std::string_view scheme) {
-    auto colorScheme = platform::ui::colorSchemeNamed(scheme);
-    if (!colorScheme) return Reply::error(400, "scheme must be light or dark");
-    std::optional<Shown> shown = resolve(id, entry);
-    if (!shown) return Reply::error(404, "no such widget or entry");
-    std::shared_ptr<const DrawnWidget> drawn = picture(*shown, *colorScheme);
-    if (!drawn) return Reply::error(500, "the widget drew nothing");
-    return Reply{200, drawn->png, "image/png"};
+    std::variant<ShownPicture, Reply> found = shownPicture(id, entry, scheme);
+    if (const Reply* refused = std::get_if<Reply>(&found)) return *refused;
+    return Reply{200, std::get<ShownPicture>(found).drawn->png, "image/png"};
 }
 
 Reply Desktop::galleryImage(std::string_view kind, std::string_view family, std::string_view scheme,

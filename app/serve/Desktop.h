@@ -21,6 +21,7 @@
 #include <string_view>
 #include <thread>
 #include <tuple>
+#include <variant>
 
 namespace serve {
 
@@ -106,6 +107,10 @@ private:
         std::size_t entry;
         std::uint64_t generation;
     };
+    struct ShownPicture {
+        Shown shown;
+        std::shared_ptr<const DrawnWidget> drawn;
+    };
 
     void placeDefaults();
     void restore();
@@ -118,6 +123,10 @@ private:
     std::optional<platform::WidgetId> parseId(std::string_view id) const;
     std::optional<Shown> resolve(std::string_view id, std::optional<long> entry);
     std::shared_ptr<const DrawnWidget> picture(const Shown& shown, platform::ColorScheme scheme);
+    // The entry's picture in the scheme ("light" or "dark") the page asked for, or the error
+    // reply saying why there is none.
+    std::variant<ShownPicture, Reply> shownPicture(std::string_view id, std::optional<long> entry,
+                                                   std::string_view scheme);
     std::uint64_t generationOf(platform::WidgetId widget) const;
     // What a tap region does, in words for the page's buttons.
     std::string regionLabel(const platform::ui::HitRegion& region) const;

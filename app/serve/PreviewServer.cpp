@@ -37,6 +37,30 @@ std::optional<long> entryParameter(const httplib::Request& request, bool& bad) {
     return value;
 }
 
+// The colour scheme of ?scheme=: light unless the page says.
+std::string schemeParameter(const httplib::Request& request) {
+    return request.has_param("scheme") ? request.get_param_value("scheme") : "light";
+}
+
+// What a widget's picture is asked for with: ?entry=N and ?scheme=. None, answered with 400,
+// when the entry is not a whole number.
+struct PictureRequest {
+    std::string id;
+    std::optional<long> entry;
+    std::string scheme;
+};
+
+std::optional<PictureRequest> pictureRequest(const httplib::Request& request,
+                                             httplib::Response& response) {
+    bool bad = false;
+    std::optional<long> entry = entryParameter(request, bad);
+    if (bad) {
+        refuse(response, 400, "entry must be a whole number");
+        return std::nullopt;
+    }
+    return PictureRequest{request.matches[1].str(), entry, schemeParameter(request)};
+}
+
 // Parses a JSON body for an endpoint, answering 415 or 400 itself when it cannot.
 std::optional<JsonBody> body(const httplib::Request& request, httplib::Response& response,
                              JsonBody::Schema schema) {
@@ -159,22 +183,16 @@ void PreviewServer::routes() {
 
     s.Get(R"(/api/widgets/([^/]+)/view)",
           [this](const httplib::Request& request, httplib::Response& response) {
-              bool bad = false;
-              std::optional<long> entry = entryParameter(request, bad);
-              if (bad) return refuse(response, 400, "entry must be a whole number");
-              std::string scheme =
-                  request.has_param("scheme") ? request.get_param_value("scheme") : "light";
-              send(response, desktop_.view(request.matches[1].str(), entry, scheme));
+              std::optional<PictureRequest> asked = pictureRequest(request, response);
+              if (!asked) return;
+              send(response, desktop_.view(asked->id, asked->entry, asked->scheme));
           });
 
     s.Get(R"(/api/widgets/([^/]+)/image)",
           [this](const httplib::Request& request, httplib::Response& response) {
-              bool bad = false;
-              std::optional<long> entry = entryParameter(request, bad);
-              if (bad) return refuse(response, 400, "entry must be a whole number");
-              std::string scheme =
-                  request.has_param("scheme") ? request.get_param_value("scheme") : "light";
-              Reply reply = desktop_.image(request.matches[1].str(), entry, scheme);
+              std::optional<PictureRequest> asked = pictureRequest(request, response);
+              if (!asked) return;
+              Reply reply = desktop_.image(asked->id, asked->entry, asked->scheme);
               if (reply.status != 200) return send(response, reply);
               // A picture named by its timeline's generation never changes; one without may.
               response.set_header("Cache-Control",
@@ -186,8 +204,7 @@ void PreviewServer::routes() {
           [this](const httplib::Request& request, httplib::Response& response) {
               Reply reply = desktop_.galleryImage(
                   request.get_param_value("kind"), request.get_param_value("family"),
-                  request.has_param("scheme") ? request.get_param_value("scheme") : "light",
-                  request.get_param_value("placeholder") == "1");
+                  schemeParameter(request), request.get_param_value("placeholder") == "1");
               if (reply.status != 200) return send(response, reply);
               // The page names the folder's version in the address: a new version, a new picture.
               response.set_header("Cache-Control", "private, max-age=600");
