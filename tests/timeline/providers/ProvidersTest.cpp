@@ -1,5 +1,6 @@
 #include "intents/SharedFolder.h"
 #include "timeline/providers/LarkspinProvider.h"
+#include "timeline/providers/ProvidersSnapshot.h"
 #include "timeline/providers/RemindersProvider.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@ using testing::ManualClock;
 using testing::SharedFolder;
 
 constexpr double now = 1765533600; // 2025-12-12 10:00 UTC
-constexpr double hourMs = 3600 * 1000.0;
 
 std::vector<std::string> ids(const std::vector<WidgetReminder>& reminders) {
     std::vector<std::string> texts;
@@ -41,14 +41,7 @@ protected:
     RemindersProvider today{store, platform::Region::standard()};
 
     void SetUp() override {
-        const double ms = now * 1000;
-        folder.write(
-            "widgets.json",
-            R"({"v":1,"at":0,"reminders":[)" + testing::reminderJson("a", ms + 5 * hourMs) +
-                R"(],"places":[)" + testing::placeJson("w", "Work", R"(["b","c"])", 2) +
-                R"(],"more":[)" + testing::reminderJson("b", ms + 2 * hourMs) + "," +
-                testing::reminderJson("c", std::nullopt) + R"(],"meetings":[)" +
-                testing::meetingJson("m1", ms + hourMs, ms + 2 * hourMs) + R"(],"words":{}})");
+        folder.write("widgets.json", testing::providersSnapshot(now * 1000));
         folder.write("key.txt", "secret\n");
     }
 

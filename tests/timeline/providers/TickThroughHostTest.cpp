@@ -8,6 +8,7 @@
 #include "model/Configuration.h"
 #include "platform/host/WidgetHost.h"
 #include "timeline/providers/LarkspinProvider.h"
+#include "timeline/providers/ProvidersSnapshot.h"
 #include "timeline/providers/RemindersProvider.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,6 @@ using testing::ManualClock;
 using testing::SharedFolder;
 
 constexpr double now = 1765533600; // 2025-12-12 10:00 UTC
-constexpr double hourMs = 3600 * 1000.0;
 
 // Stands in for the widget views: the ids of the rows, each marked when it lingers.
 platform::ui::View rowsView(const LarkspinEntry& entry) {
@@ -58,14 +58,7 @@ protected:
     WidgetHost host{clock, configurations()};
 
     void SetUp() override {
-        const double ms = now * 1000;
-        folder.write(
-            "widgets.json",
-            R"({"v":1,"at":0,"reminders":[)" + testing::reminderJson("a", ms + 5 * hourMs) +
-                R"(],"places":[)" + testing::placeJson("w", "Work", R"(["b","c"])", 2) +
-                R"(],"more":[)" + testing::reminderJson("b", ms + 2 * hourMs) + "," +
-                testing::reminderJson("c", std::nullopt) + R"(],"meetings":[)" +
-                testing::meetingJson("m1", ms + hourMs, ms + 2 * hourMs) + R"(],"words":{}})");
+        folder.write("widgets.json", testing::providersSnapshot(now * 1000));
         registerIntents(host.intents(), store, host, region);
     }
 
