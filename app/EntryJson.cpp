@@ -120,24 +120,31 @@ Json entryJson(const LarkspinEntry& entry) {
     return json;
 }
 
-Json timelineJson(const std::vector<LarkspinEntry>& entries) {
+namespace {
+
+// A timeline as the program prints it: asked anew once its last entry is shown, and the entries
+// listed under `key`, each as `each` writes it.
+template <class Each>
+Json atEndTimeline(const char* key, const std::vector<LarkspinEntry>& entries, Each each) {
     Json json;
     json["policy"] = "atEnd";
     Json list = Json::array();
     for (const LarkspinEntry& entry : entries)
-        list.push_back(entryJson(entry));
-    json["entries"] = std::move(list);
+        list.push_back(each(entry));
+    json[key] = std::move(list);
     return json;
 }
 
+} // namespace
+
+Json timelineJson(const std::vector<LarkspinEntry>& entries) {
+    return atEndTimeline("entries", entries,
+                         [](const LarkspinEntry& entry) { return entryJson(entry); });
+}
+
 Json timelineDatesJson(const std::vector<LarkspinEntry>& entries) {
-    Json json;
-    json["policy"] = "atEnd";
-    Json dates = Json::array();
-    for (const LarkspinEntry& entry : entries)
-        dates.push_back(timeJson(entry.date));
-    json["dates"] = std::move(dates);
-    return json;
+    return atEndTimeline("dates", entries,
+                         [](const LarkspinEntry& entry) { return timeJson(entry.date); });
 }
 
 Json explanationJson(const EntryDatePlan& plan) {
