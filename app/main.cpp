@@ -17,6 +17,25 @@ void addGlobals(CLI::App& app, Globals& globals) {
                    "Locale of date formats and strings (default from LC_ALL, LANG)");
 }
 
+// The first word of the command line that is not an option or a global option's value: the command.
+std::string commandWord(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view word = argv[i];
+        if (word == "--folder" || word == "--now" || word == "--tz" || word == "--locale") {
+            ++i;
+            continue;
+        }
+        if (!word.starts_with("-")) return std::string(word);
+    }
+    return {};
+}
+
+bool knownCommand(const std::string& name) {
+    for (const Command& command : commands())
+        if (name == command.name) return true;
+    return false;
+}
+
 } // namespace
 
 // Set in the program that forwards the drawing commands (Forward.cpp); nothing to do in the other.
@@ -44,6 +63,8 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::string what = e.what();
+        std::string word = commandWord(argc, argv);
+        if (!word.empty() && !knownCommand(word)) what = "unknown command: " + word;
         std::cerr << "error: " << what.substr(0, what.find('\n')) << "\n"
                   << "hint: larkspin-widgets --help, or larkspin-widgets COMMAND --help\n";
         return int(Exit::Usage);
