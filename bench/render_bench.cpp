@@ -83,7 +83,10 @@ const std::vector<Picture>& textsOnly() {
     return all;
 }
 
+// One entry's sixteen pictures: texts are shared between its pictures, not with the previous
+// iteration's.
 void renderAll(const ui::WidgetRenderer& renderer, double scale) {
+    renderer.forgetTexts();
     for (const Shot& shot : shots()) {
         ui::WidgetPicture picture = renderer.render(shot.content, shot.environment);
         renderer.drawOffscreen(picture, scale);

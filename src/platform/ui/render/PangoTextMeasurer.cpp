@@ -153,6 +153,9 @@ struct PangoTextMeasurer::Impl {
         appendRaw(key, r.maxLines.value_or(0));
         appendRaw(key, r.alignment);
         if (auto it = layouts.find(key); it != layouts.end()) return it->second;
+        // Bounded by forgetting everything at once: a text dropped between measuring and drawing
+        // is simply set again, the same way.
+        if (layouts.size() >= keptLayouts) clear();
 
         PangoLayout* layout = make(r.text, textFontFamily, r.size, r.weight, r.tabularDigits);
         pango_layout_set_alignment(layout, pangoAlignment(r.alignment));

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ui/layout/TextMeasurer.h"
 
+#include <cstddef>
 #include <memory>
 
 typedef struct _cairo cairo_t;
@@ -9,7 +10,9 @@ namespace platform::ui {
 
 // Sets texts with Pango (HarfBuzz shaping) in the Inter font, and symbols in the icon font, at
 // 72 dots per inch so that one unit is one point. Layouts are kept between measuring and
-// drawing so that a text is set once per picture; clear() drops them (symbols are kept).
+// drawing, and between pictures (the pictures of one entry set the same texts again and again),
+// so that a text is set once; at most `keptLayouts` are kept, and clear() drops them all
+// (symbols are kept).
 //
 // Not safe for use from several threads at once: give each thread its own.
 class PangoTextMeasurer final : public TextMeasurer {
@@ -29,6 +32,8 @@ public:
     void drawSymbol(cairo_t* cairo, std::string_view symbol, double size, double x, double y) const;
 
     void clear() const;
+
+    static constexpr std::size_t keptLayouts = 1024;
 
 private:
     struct Impl;

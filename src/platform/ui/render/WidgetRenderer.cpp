@@ -12,8 +12,6 @@ WidgetRenderer::WidgetRenderer(WidgetSettings settings) : settings_(settings) {}
 
 WidgetPicture WidgetRenderer::render(NodePtr content, const Environment& environment) const {
     std::lock_guard lock(mutex_);
-    // Layouts are kept only for one picture: measured, then drawn.
-    measurer_.clear();
     WidgetPicture picture;
     picture.size = settings_.sizeOf(environment.widgetFamily);
     picture.content = content ? std::move(content) : View().node();
@@ -25,6 +23,11 @@ WidgetPicture WidgetRenderer::render(NodePtr content, const Environment& environ
     picture.displayList = paint(*picture.content, picture.layout, palette, picture.size, settings_);
     picture.hitRegions = hitRegions(*picture.content, picture.layout, picture.size, margin);
     return picture;
+}
+
+void WidgetRenderer::forgetTexts() const {
+    std::lock_guard lock(mutex_);
+    measurer_.clear();
 }
 
 std::string WidgetRenderer::png(const WidgetPicture& picture, double scale) const {

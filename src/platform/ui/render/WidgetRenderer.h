@@ -41,6 +41,10 @@ public:
     // The picture's pixels, for checks of what was drawn.
     Raster raster(const WidgetPicture& picture, double scale = 2) const;
 
+    // Drops the texts kept from earlier pictures (they are kept so that the pictures of one
+    // entry set each text once; the measurer bounds how many).
+    void forgetTexts() const;
+
     const WidgetSettings& settings() const { return settings_; }
     const TextMeasurer& measurer() const { return measurer_; }
 
