@@ -130,7 +130,7 @@ void Decode(benchmark::State& state, const SnapshotSize& size) {
     const auto file = folderFor(size) / "widgets.json";
     for (auto _ : state) {
         auto content = platform::readAll(file);
-        larkspin::SnapshotRef snapshot = larkspin::decodeSnapshot(*content);
+        larkspin::SnapshotRef snapshot = larkspin::decodeSnapshot(std::move(*content));
         if (!snapshot) {
             state.SkipWithError("not a snapshot");
             break;

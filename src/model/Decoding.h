@@ -26,9 +26,12 @@ template <class Value> struct Decoded {
 };
 
 // widgets.json. Null when the bytes are not a snapshot; any version `v` decodes (readers decide).
-// The overload taking Bytes parses in place; the other copies the text once.
+// The snapshot keeps the file's bytes and its texts point into them: the overloads taking Bytes
+// by value move them in and parse in place; the others copy the text once.
+SnapshotRef decodeSnapshot(platform::Bytes&& bytes);
 SnapshotRef decodeSnapshot(const platform::Bytes& bytes);
 SnapshotRef decodeSnapshot(std::string_view bytes);
+Decoded<SnapshotRef> diagnoseSnapshot(platform::Bytes&& bytes);
 Decoded<SnapshotRef> diagnoseSnapshot(const platform::Bytes& bytes);
 
 // done.json: a JSON array of strings; duplicates collapse.

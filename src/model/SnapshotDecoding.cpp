@@ -34,11 +34,13 @@ private:
     unsigned bits_ = 0;
 };
 
-// Reads widgets.json into one snapshot. Every text is copied into the snapshot's arena, which is
-// made as large as the input up front, so the texts of a snapshot take one allocation.
+// Reads widgets.json into one snapshot. The snapshot holds the file's bytes, and a text without
+// escapes (nearly all of them) is a view into those bytes; only texts that were unescaped, and the
+// lists of texts, are kept in the snapshot's arena.
 class SnapshotReader {
 public:
-    explicit SnapshotReader(WidgetSnapshot& snapshot) : snapshot_(snapshot) {}
+    SnapshotReader(WidgetSnapshot& snapshot, const platform::JsonDocument& document)
+        : snapshot_(snapshot), document_(document) {}
 
     bool readSnapshot(JsonValue& value) {
         enum : unsigned { v, at, reminders, words };
@@ -81,8 +83,12 @@ private:
     bool readText(JsonValue& value, Text& text) {
         std::string_view read;
         if (!value.readString(read)) return false;
-        text = snapshot_.arena.keep(read);
+        text = keep(read);
         return true;
+    }
+
+    Text keep(std::string_view text) {
+        return document_.inInput(text) ? text : snapshot_.arena.keep(text);
     }
 
     bool readOptionalText(JsonValue& value, std::optional<Text>& text) {
@@ -99,7 +105,7 @@ private:
         bool read = value.readArray([&](JsonValue& element) {
             std::string_view text;
             if (!element.readString(text)) return false;
-            scratch_.push_back(snapshot_.arena.keep(text));
+            scratch_.push_back(keep(text));
             return true;
         });
         if (!read) return false;
@@ -215,13 +221,14 @@ private:
         return value.readObject([&](std::string_view key, JsonValue& member) {
             std::string_view text;
             if (!member.readString(text)) return false;
-            Text kept = snapshot_.arena.keep(key);
-            snapshot_.words.emplace_back(kept, snapshot_.arena.keep(text));
+            Text kept = keep(key);
+            snapshot_.words.emplace_back(kept, keep(text));
             return true;
         });
     }
 
     WidgetSnapshot& snapshot_;
+    const platform::JsonDocument& document_;
     std::vector<Text> scratch_;
 };
 
@@ -229,13 +236,16 @@ DecodeFault faultOf(const platform::JsonFault& fault) {
     return DecodeFault{fault.path, fault.expected, fault.found};
 }
 
-Decoded<SnapshotRef> decode(const platform::Bytes& bytes) {
+Decoded<SnapshotRef> decode(platform::Bytes&& bytes) {
     Decoded<SnapshotRef> result;
     try {
         auto snapshot = std::make_shared<WidgetSnapshot>();
-        snapshot->arena.reserve(bytes.size());
-        platform::JsonDocument document(bytes);
-        SnapshotReader reader(*snapshot);
+        snapshot->input = std::move(bytes);
+        // The lists of texts (colours, list ids) and the few texts with escapes: far less than the
+        // file, and pages never written cost nothing.
+        snapshot->arena.reserve(snapshot->input.size() / 4);
+        platform::JsonDocument document(snapshot->input);
+        SnapshotReader reader(*snapshot, document);
         if (document.read(anObject, [&](JsonValue& root) { return reader.readSnapshot(root); })) {
             result.value = std::move(snapshot);
         } else {
@@ -254,9 +264,13 @@ std::string DecodeFault::text() const {
     return platform::JsonFault{path, expected, found}.text();
 }
 
-SnapshotRef decodeSnapshot(const platform::Bytes& bytes) {
-    auto decoded = decode(bytes);
+SnapshotRef decodeSnapshot(platform::Bytes&& bytes) {
+    auto decoded = decode(std::move(bytes));
     return decoded.value ? *decoded.value : nullptr;
+}
+
+SnapshotRef decodeSnapshot(const platform::Bytes& bytes) {
+    return decodeSnapshot(bytes.view());
 }
 
 SnapshotRef decodeSnapshot(std::string_view bytes) {
@@ -267,8 +281,16 @@ SnapshotRef decodeSnapshot(std::string_view bytes) {
     }
 }
 
+Decoded<SnapshotRef> diagnoseSnapshot(platform::Bytes&& bytes) {
+    return decode(std::move(bytes));
+}
+
 Decoded<SnapshotRef> diagnoseSnapshot(const platform::Bytes& bytes) {
-    return decode(bytes);
+    try {
+        return decode(platform::Bytes(bytes.view()));
+    } catch (const std::bad_alloc&) {
+        return {std::nullopt, DecodeFault{"", "a file that fits in memory", "too little memory"}};
+    }
 }
 
 } // namespace larkspin

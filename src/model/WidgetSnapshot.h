@@ -1,5 +1,6 @@
 #pragma once
 #include "model/TextArena.h"
+#include "platform/foundation/Files.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,7 +40,7 @@ struct WidgetMeeting {
 };
 
 // The whole of widgets.json. Immutable once built and shared by every entry that holds it
-// (std::shared_ptr<const WidgetSnapshot>); all its texts live in its own arena.
+// (std::shared_ptr<const WidgetSnapshot>); its texts point into its own input or its own arena.
 struct WidgetSnapshot {
     std::int64_t v = 0;
     double at = 0;
@@ -49,7 +50,8 @@ struct WidgetSnapshot {
     std::optional<std::vector<WidgetMeeting>> meetings;
     std::vector<std::pair<Text, Text>> words; // in file order; a repeated key: the last one counts
 
-    TextArena arena;
+    platform::Bytes input; // the file as read: texts without escapes are views into it
+    TextArena arena;       // texts that were unescaped, and lists of texts
     // Other snapshots whose texts this one's records point into (the gallery preview mixes the
     // user's snapshot with the sample); kept alive as long as this one.
     std::vector<std::shared_ptr<const WidgetSnapshot>> borrowed;

@@ -39,7 +39,7 @@ std::string WidgetStore::key() const {
 SnapshotRef WidgetStore::snapshot() const {
     auto bytes = readFile(folder(), "widgets.json");
     if (!bytes) return nullptr;
-    SnapshotRef snapshot = decodeSnapshot(*bytes);
+    SnapshotRef snapshot = decodeSnapshot(std::move(*bytes));
     if (!snapshot || snapshot->v != 1) return nullptr;
     return snapshot;
 }

@@ -1,5 +1,6 @@
 #include "platform/foundation/Json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -80,6 +81,32 @@ JsonDocument::JsonDocument(const Bytes& bytes) : bytes_(bytes) {
 
 JsonDocument::~JsonDocument() {
     if (parser_ == &reusedParser) reusedParserBusy = false;
+}
+
+simdjson::error_code JsonDocument::unescape(simdjson::ondemand::raw_json_string raw,
+                                            const char* escape, std::string_view& text) {
+    // The closing quote is the first one not escaped; the unescaped text is never longer.
+    const char* end = escape;
+    while (*end != '"') {
+        if (*end == '\\') ++end;
+        ++end;
+    }
+    // simdjson writes in whole blocks and may pass the text's end by up to its padding.
+    std::uint8_t* at = escapedSpace(std::size_t(end - raw.raw()) + simdjson::SIMDJSON_PADDING);
+    if (auto error = parser_->unescape(raw, at).get(text)) return error;
+    escapedAt_ = at;
+    return simdjson::SUCCESS;
+}
+
+std::uint8_t* JsonDocument::escapedSpace(std::size_t bytes) {
+    if (std::size_t(escapedEnd_ - escapedAt_) < bytes) {
+        constexpr std::size_t block = 16 * 1024;
+        std::size_t size = std::max(bytes, block);
+        escaped_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(size));
+        escapedAt_ = escaped_.back().get();
+        escapedEnd_ = escapedAt_ + size;
+    }
+    return escapedAt_;
 }
 
 bool JsonDocument::recordFault(std::string_view expected, std::string found) {

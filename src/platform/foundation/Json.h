@@ -42,7 +42,9 @@ public:
     [[nodiscard]] bool isNull();
 
     // Each read returns false and records the fault when the value is not of that kind.
-    [[nodiscard]] bool readString(std::string_view& text); // valid until the document ends
+    // The text is valid until the document ends, and wherever it has no escape it is a view into
+    // the input bytes themselves, valid as long as they are (JsonDocument::inInput tells).
+    [[nodiscard]] bool readString(std::string_view& text);
     [[nodiscard]] bool readNumber(double& number);
     [[nodiscard]] bool readInteger(std::int64_t& number); // whole, fitting 64 bits signed
     [[nodiscard]] bool readBoolean(bool& value);          // JSON true or false only
@@ -93,8 +95,21 @@ public:
 
     const JsonFault& fault() const { return fault_; }
 
+    // Whether a text read from this document (a key or a string) is a view into the input bytes,
+    // rather than an unescaped copy that ends with the document.
+    bool inInput(std::string_view text) const {
+        auto at = reinterpret_cast<std::uintptr_t>(text.data());
+        auto start = reinterpret_cast<std::uintptr_t>(bytes_.data());
+        return at >= start && at - start <= bytes_.size();
+    }
+
 private:
     friend class JsonValue;
+
+    simdjson::error_code textOf(simdjson::ondemand::raw_json_string raw, std::string_view& text);
+    simdjson::error_code unescape(simdjson::ondemand::raw_json_string raw, const char* escape,
+                                  std::string_view& text);
+    std::uint8_t* escapedSpace(std::size_t bytes);
 
     bool recordFault(std::string_view expected, std::string found);
     bool recordError(simdjson::error_code error);
@@ -110,6 +125,11 @@ private:
     simdjson::error_code openError_ = simdjson::SUCCESS;
     JsonFault fault_;
     bool faulted_ = false;
+    // Where strings with escapes are unescaped to: blocks that never move, so their texts last
+    // as long as the document.
+    std::vector<std::unique_ptr<std::uint8_t[]>> escaped_;
+    std::uint8_t* escapedAt_ = nullptr;
+    std::uint8_t* escapedEnd_ = nullptr;
 };
 
 // Writes a JSON object from each text to a number such that every number reads back as the same
@@ -128,7 +148,9 @@ inline bool JsonValue::isNull() {
 }
 
 inline bool JsonValue::readString(std::string_view& text) {
-    if (auto error = value_.get_string().get(text)) return failKind("a string", error);
+    simdjson::ondemand::raw_json_string raw;
+    if (auto error = value_.get_raw_json_string().get(raw)) return failKind("a string", error);
+    if (auto error = document_->textOf(raw, text)) return failKind("a string", error);
     return true;
 }
 
@@ -177,7 +199,7 @@ template <class Each> inline bool JsonValue::readObject(Each&& each) {
         simdjson::ondemand::field field;
         if (auto error = std::move(member).get(field)) return document_->recordError(error);
         std::string_view key;
-        if (auto error = field.unescaped_key().get(key)) return document_->recordError(error);
+        if (auto error = document_->textOf(field.key(), key)) return document_->recordError(error);
         JsonValue value(field.value(), *document_);
         if (!each(key, value)) {
             JsonDocument::prependKey(document_->fault_, key);
@@ -203,6 +225,20 @@ inline bool JsonValue::fail(std::string_view expected) {
 
 inline bool JsonValue::failKind(std::string_view expected, simdjson::error_code error) {
     return document_->recordFault(expected, document_->describeFound(value_, error));
+}
+
+// Nearly every string of a file has no escape: it is had where it stands, without a copy. simdjson
+// has already checked that every string is closed and valid UTF-8 (stage 1 covers the whole input),
+// so the scan stops at the closing quote at the latest.
+inline simdjson::error_code JsonDocument::textOf(simdjson::ondemand::raw_json_string raw,
+                                                 std::string_view& text) {
+    const char* start = raw.raw();
+    const char* end = start;
+    while (*end != '"' && *end != '\\')
+        ++end;
+    if (*end == '\\') return unescape(raw, end, text);
+    text = std::string_view(start, std::size_t(end - start));
+    return simdjson::SUCCESS;
 }
 
 template <class Read> inline bool JsonDocument::read(std::string_view expected, Read&& read) {
