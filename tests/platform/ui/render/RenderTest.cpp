@@ -121,6 +121,26 @@ TEST(Render, PlayersWritePngAtEitherScaleAndSvg) {
     EXPECT_NE(svg.find("width=\"164"), std::string::npos);
 }
 
+// Text layouts outlive a picture, up to a bound: a picture drawn after other texts pushed its own
+// layouts out, or drawn again from kept ones, is the same as one from a fresh renderer.
+TEST(Render, KeptTextLayoutsDrawTheSameAsFreshOnes) {
+    NodePtr content = VStack(HorizontalAlignment::leading, std::nullopt,
+                             {Text("Coming Up").font(Font::system(13, Weight::semibold)),
+                              Text("Prepare the quarterly planning document").lineLimit(2)})
+                          .node();
+    const Environment environment{WidgetFamily::systemSmall, ColorScheme::light};
+    const std::string fresh = WidgetRenderer().png(WidgetRenderer().render(content, environment));
+
+    WidgetRenderer renderer;
+    WidgetPicture picture = renderer.render(content, environment);
+    EXPECT_EQ(renderer.png(renderer.render(content, environment)), fresh) << "kept layouts";
+    for (std::size_t i = 0; i <= PangoTextMeasurer::keptLayouts; ++i)
+        renderer.measurer().measureText({"Filler " + std::to_string(i), 11});
+    EXPECT_EQ(renderer.png(picture), fresh) << "layouts dropped between measuring and drawing";
+    renderer.forgetTexts();
+    EXPECT_EQ(renderer.png(picture), fresh) << "layouts forgotten";
+}
+
 TEST(PangoTextMeasurer, SetsInterWithTabularDigitsTruncationAndSymbols) {
     PangoTextMeasurer measurer;
     TextRequest ones{"111", 11, Weight::regular, true};
