@@ -20,6 +20,9 @@
 #include <vector>
 
 #include <simdjson.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -227,15 +230,34 @@ inline bool JsonValue::failKind(std::string_view expected, simdjson::error_code 
     return document_->recordFault(expected, document_->describeFound(value_, error));
 }
 
+// The first quote or backslash from `at` on. Sixteen bytes at a time where SSE2 is there: a
+// byte-by-byte scan took a quarter of decoding. Reading up to 15 bytes past the quote is safe, as
+// the input is followed by its padding.
+inline const char* quoteOrEscape(const char* at) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (true) {
+        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        int found = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)));
+        if (found) return at + __builtin_ctz(unsigned(found));
+        at += 16;
+    }
+#else
+    while (*at != '"' && *at != '\\')
+        ++at;
+    return at;
+#endif
+}
+
 // Nearly every string of a file has no escape: it is had where it stands, without a copy. simdjson
 // has already checked that every string is closed and valid UTF-8 (stage 1 covers the whole input),
 // so the scan stops at the closing quote at the latest.
 inline simdjson::error_code JsonDocument::textOf(simdjson::ondemand::raw_json_string raw,
                                                  std::string_view& text) {
     const char* start = raw.raw();
-    const char* end = start;
-    while (*end != '"' && *end != '\\')
-        ++end;
+    const char* end = quoteOrEscape(start);
     if (*end == '\\') return unescape(raw, end, text);
     text = std::string_view(start, std::size_t(end - start));
     return simdjson::SUCCESS;
