@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto diagnosed = larkspin::diagnoseSnapshot(padded);
     if (bool(quick) != bool(diagnosed.value)) std::abort();
     if (quick) {
-        // Every text is a view into the snapshot's own arena; reading them all must be safe.
+        // Every text is a view into the snapshot's own bytes or arena; reading them all must be
+        // safe.
         std::size_t total = 0;
         for (const auto& reminder : quick->reminders) {
             total += reminder.id.size() + reminder.title.size() + reminder.list.size();

@@ -72,6 +72,18 @@ TEST(SnapshotDecoding, TextsOutliveTheInputAndKeepEscapes) {
     json.assign(json.size(), 'x');
     ASSERT_TRUE(s);
     EXPECT_EQ(s->reminders[0].title, "Caf\xc3\xa9 \"A\"\n");
+
+    // Bytes handed over: plain texts stay where they are in them, escaped ones are copied. Texts
+    // longer than 16 bytes put the closing quote or the escape past the first block scanned.
+    std::string plain(40, 'p');
+    std::string late = replaced(replaced(reminder, R"("Work")", R"("0123456789abcdefghij\tk")"),
+                                R"("Call Anna")", "\"" + plain + "\"");
+    SnapshotRef moved = decodeSnapshot(platform::Bytes(snapshotWith(late)));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->reminders[0].title, plain);
+    EXPECT_EQ(moved->reminders[0].list, "0123456789abcdefghij\tk");
+    EXPECT_EQ(moved->reminders[0].color[1], "#0a84ff");
+    EXPECT_EQ(moved->word("today"), Text("Heute"));
 }
 
 TEST(SnapshotDecoding, AbsentAndEmptyListsStayDistinct) {
