@@ -496,7 +496,7 @@ Reply Desktop::remove(std::string_view id) {
     return Reply::json(200, "{}");
 }
 
-Reply Desktop::choices(std::string_view id) {
+std::variant<platform::PlacedWidget, Reply> Desktop::configurable(std::string_view id) {
     std::optional<WidgetId> widget = parseId(id);
     if (!widget) return Reply::error(404, "no such widget");
     std::optional<platform::PlacedWidget> placed = parts_.host.widget(*widget);
@@ -504,6 +504,13 @@ Reply Desktop::choices(std::string_view id) {
         placed ? parts_.host.configuration(placed->kind) : nullptr;
     if (!configuration || !configuration->intentType)
         return Reply::error(409, "this widget has nothing to configure");
+    return *placed;
+}
+
+Reply Desktop::choices(std::string_view id) {
+    auto found = configurable(id);
+    if (Reply* refused = std::get_if<Reply>(&found)) return std::move(*refused);
+    const platform::PlacedWidget* placed = &std::get<platform::PlacedWidget>(found);
     larkspin::ReminderPlaceQuery query(parts_.store, parts_.region);
     Json choices = Json::array();
     for (const larkspin::ReminderPlaceEntity& entity : query.suggestedEntities())
@@ -516,20 +523,16 @@ Reply Desktop::choices(std::string_view id) {
 }
 
 Reply Desktop::configure(std::string_view id, std::string_view place) {
-    std::optional<WidgetId> widget = parseId(id);
-    if (!widget) return Reply::error(404, "no such widget");
-    std::optional<platform::PlacedWidget> placed = parts_.host.widget(*widget);
-    const platform::WidgetConfiguration* configuration =
-        placed ? parts_.host.configuration(placed->kind) : nullptr;
-    if (!configuration || !configuration->intentType)
-        return Reply::error(409, "this widget has nothing to configure");
+    auto found = configurable(id);
+    if (Reply* refused = std::get_if<Reply>(&found)) return std::move(*refused);
+    const platform::PlacedWidget* placed = &std::get<platform::PlacedWidget>(found);
     // Only a choice the picker offers now can be stored, as in the configuration sheet.
     larkspin::ReminderPlaceQuery query(parts_.store, parts_.region);
     if (query.entities({std::string(place)}).empty())
         return Reply::error(422, "not one of the list picker's choices");
     platform::StoredParameters parameters = placed->configuration;
     parameters["place"] = std::string(place);
-    if (!parts_.host.configure(*widget, std::move(parameters)))
+    if (!parts_.host.configure(placed->id, std::move(parameters)))
         return Reply::error(404, "no such widget");
     save();
     return Reply::json(200, "{}");

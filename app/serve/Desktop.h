@@ -121,6 +121,9 @@ private:
     void poke();
 
     std::optional<platform::WidgetId> parseId(std::string_view id) const;
+    // The placed widget whose configuration intent the page may set, or the error reply saying
+    // why there is none.
+    std::variant<platform::PlacedWidget, Reply> configurable(std::string_view id);
     std::optional<Shown> resolve(std::string_view id, std::optional<long> entry);
     std::shared_ptr<const DrawnWidget> picture(const Shown& shown, platform::ColorScheme scheme);
     // The entry's picture in the scheme ("light" or "dark") the page asked for, or the error
