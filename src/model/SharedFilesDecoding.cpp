@@ -17,21 +17,15 @@ DecodeFault faultOf(const platform::JsonFault& fault) {
 
 const DecodeFault outOfMemory{"", "a file that fits in memory", "too little memory"};
 
-Decoded<DoneSet> decodeDoneBytes(const platform::Bytes& bytes) {
-    Decoded<DoneSet> result;
+// Reads a whole small file whose top level `readRoot` fills into a Value; all or nothing.
+template <class Value, class ReadRoot>
+Decoded<Value> decodeWhole(const platform::Bytes& bytes, const char* expected, ReadRoot readRoot) {
+    Decoded<Value> result;
     try {
-        DoneSet done;
+        Value value;
         platform::JsonDocument document(bytes);
-        bool read = document.read("an array", [&](JsonValue& root) {
-            return root.readArray([&](JsonValue& element) {
-                std::string_view id;
-                if (!element.readString(id)) return false;
-                done.emplace(id);
-                return true;
-            });
-        });
-        if (read) {
-            result.value = std::move(done);
+        if (document.read(expected, [&](JsonValue& root) { return readRoot(root, value); })) {
+            result.value = std::move(value);
         } else {
             result.fault = faultOf(document.fault());
         }
@@ -42,67 +36,55 @@ Decoded<DoneSet> decodeDoneBytes(const platform::Bytes& bytes) {
     return result;
 }
 
-Decoded<TickTable> decodeTicksBytes(const platform::Bytes& bytes) {
-    Decoded<TickTable> result;
+// The same from text that is not padded for the parser: copied once into padded bytes.
+template <class Value>
+std::optional<Value> decodeText(std::string_view text,
+                                Decoded<Value> (*diagnose)(const platform::Bytes&)) {
     try {
-        TickTable ticks;
-        platform::JsonDocument document(bytes);
-        bool read = document.read("an object", [&](JsonValue& root) {
-            return root.readObject([&](std::string_view id, JsonValue& member) {
-                double at;
-                if (!member.readNumber(at)) return false;
-                ticks.insert_or_assign(std::string(id), at);
-                return true;
-            });
-        });
-        if (read) {
-            result.value = std::move(ticks);
-        } else {
-            result.fault = faultOf(document.fault());
-        }
+        return diagnose(platform::Bytes(text)).value;
     } catch (const std::bad_alloc&) {
-        result.value.reset();
-        result.fault = outOfMemory;
+        return std::nullopt;
     }
-    return result;
-}
-
-template <class Value> std::optional<Value> valueOf(Decoded<Value>&& decoded) {
-    return std::move(decoded.value);
 }
 
 } // namespace
 
+Decoded<DoneSet> diagnoseDone(const platform::Bytes& bytes) {
+    return decodeWhole<DoneSet>(bytes, "an array", [](JsonValue& root, DoneSet& done) {
+        return root.readArray([&](JsonValue& element) {
+            std::string_view id;
+            if (!element.readString(id)) return false;
+            done.emplace(id);
+            return true;
+        });
+    });
+}
+
 std::optional<DoneSet> decodeDone(const platform::Bytes& bytes) {
-    return valueOf(decodeDoneBytes(bytes));
+    return diagnoseDone(bytes).value;
 }
 
 std::optional<DoneSet> decodeDone(std::string_view bytes) {
-    try {
-        return decodeDone(platform::Bytes(bytes));
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
-}
-
-Decoded<DoneSet> diagnoseDone(const platform::Bytes& bytes) {
-    return decodeDoneBytes(bytes);
-}
-
-std::optional<TickTable> decodeTicks(const platform::Bytes& bytes) {
-    return valueOf(decodeTicksBytes(bytes));
-}
-
-std::optional<TickTable> decodeTicks(std::string_view bytes) {
-    try {
-        return decodeTicks(platform::Bytes(bytes));
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
+    return decodeText<DoneSet>(bytes, diagnoseDone);
 }
 
 Decoded<TickTable> diagnoseTicks(const platform::Bytes& bytes) {
-    return decodeTicksBytes(bytes);
+    return decodeWhole<TickTable>(bytes, "an object", [](JsonValue& root, TickTable& ticks) {
+        return root.readObject([&](std::string_view id, JsonValue& member) {
+            double at;
+            if (!member.readNumber(at)) return false;
+            ticks.insert_or_assign(std::string(id), at);
+            return true;
+        });
+    });
+}
+
+std::optional<TickTable> decodeTicks(const platform::Bytes& bytes) {
+    return diagnoseTicks(bytes).value;
+}
+
+std::optional<TickTable> decodeTicks(std::string_view bytes) {
+    return decodeText<TickTable>(bytes, diagnoseTicks);
 }
 
 std::optional<std::string> encodeTicks(const TickTable& ticks) {
