@@ -8,7 +8,8 @@
 
 namespace platform::ui {
 
-WidgetRenderer::WidgetRenderer(WidgetSettings settings) : settings_(settings) {}
+WidgetRenderer::WidgetRenderer(WidgetSettings settings, std::string_view locale)
+    : settings_(settings), measurer_(locale) {}
 
 WidgetPicture WidgetRenderer::render(NodePtr content, const Environment& environment) const {
     std::lock_guard lock(mutex_);
@@ -23,6 +24,12 @@ WidgetPicture WidgetRenderer::render(NodePtr content, const Environment& environ
     picture.displayList = paint(*picture.content, picture.layout, palette, picture.size, settings_);
     picture.hitRegions = hitRegions(*picture.content, picture.layout, picture.size, margin);
     return picture;
+}
+
+std::vector<AuditedText> WidgetRenderer::auditTexts(const WidgetPicture& picture) const {
+    std::lock_guard lock(mutex_);
+    return platform::ui::auditTexts(picture.layout, picture.size, settings_.contentMargin,
+                                    measurer_);
 }
 
 void WidgetRenderer::forgetTexts() const {
