@@ -183,7 +183,7 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
     sub.add_flag("--audit", options->audit, "With --all: print the texts cut or clipped as JSON");
     sub.add_option("--locales", options->locales, "The audit's locales (default: all): en_US,de");
     sub.add_flag("--strict", options->strict, "The audit fails on an unintended cut or a box");
-    return [options](Context& context) {
+    auto draw = [options](Context& context) {
         if (options->scale != 1 && options->scale != 2)
             return usage("--scale must be 1 or 2", "--scale 2");
         larkspin::LarkspinMacWidgets bundle{*context.store, context.region};
@@ -262,5 +262,14 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
         if (!options->out.empty()) answer["file"] = options->out;
         std::cout << dumped(answer) << "\n";
         return Exit::Done;
+    };
+    // Cairo failing to make or write a picture ends the command with a reason, not a crash.
+    return [draw](Context& context) {
+        try {
+            return draw(context);
+        } catch (const ui::DrawingError& error) {
+            std::cerr << "error: render: " << error.what() << "\n";
+            return Exit::No;
+        }
     };
 }

@@ -133,7 +133,7 @@ struct PangoTextMeasurer::Impl {
     void clear() { layouts.clear(); }
 
     OwnedLayout make(std::string_view text, const char* family, double size, Weight weight,
-                     bool tabular) {
+                     bool tabular, std::optional<double> lineHeight = std::nullopt) {
         OwnedLayout layout(pango_layout_new(context.get()));
         pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
         OwnedFontDescription font(pango_font_description_new());
@@ -141,12 +141,30 @@ struct PangoTextMeasurer::Impl {
         pango_font_description_set_weight(font.get(), pangoWeight(weight));
         pango_font_description_set_absolute_size(font.get(), size * PANGO_SCALE);
         pango_layout_set_font_description(layout.get(), font.get());
-        if (tabular) {
+        if (tabular || lineHeight) {
             OwnedAttributes attributes(pango_attr_list_new());
-            pango_attr_list_insert(attributes.get(), pango_attr_font_features_new("tnum"));
+            if (tabular)
+                pango_attr_list_insert(attributes.get(), pango_attr_font_features_new("tnum"));
+            if (lineHeight)
+                pango_attr_list_insert(attributes.get(),
+                                       pango_attr_line_height_new_absolute(static_cast<int>(
+                                           std::lround(*lineHeight * PANGO_SCALE))));
             pango_layout_set_attributes(layout.get(), attributes.get());
         }
         return layout;
+    }
+
+    // Lines are as tall as Inter's at the size, whatever fonts they fall back to: Arabic, Thai or
+    // Han fonts are taller, and a row of a fixed height must not grow with its title's script.
+    double interLineHeight(double size, Weight weight) {
+        for (auto& [font, height] : lineHeights)
+            if (font.first == size && font.second == weight) return height;
+        OwnedLayout layout = make("Ag", textFontFamily, size, weight, false);
+        PangoRectangle logical;
+        pango_layout_get_extents(layout.get(), nullptr, &logical);
+        double height = static_cast<double>(logical.height) / PANGO_SCALE;
+        lineHeights.push_back({{size, weight}, height});
+        return height;
     }
 
     Set& textLayout(const TextRequest& r) {
@@ -163,7 +181,8 @@ struct PangoTextMeasurer::Impl {
         // is simply set again, the same way.
         if (layouts.size() >= keptLayouts) clear();
 
-        OwnedLayout layout = make(r.text, families.c_str(), r.size, r.weight, r.tabularDigits);
+        OwnedLayout layout = make(r.text, families.c_str(), r.size, r.weight, r.tabularDigits,
+                                  interLineHeight(r.size, r.weight));
         pango_layout_set_alignment(layout.get(),
                                    pangoAlignment(r.alignment, baseDirection(r.text)));
         if (r.width) {
@@ -217,14 +236,7 @@ TextMetrics PangoTextMeasurer::measureText(const TextRequest& request) const {
 }
 
 double PangoTextMeasurer::lineHeight(double size, Weight weight) const {
-    for (auto& [font, height] : impl_->lineHeights)
-        if (font.first == size && font.second == weight) return height;
-    OwnedLayout layout = impl_->make("Ag", textFontFamily, size, weight, false);
-    PangoRectangle logical;
-    pango_layout_get_extents(layout.get(), nullptr, &logical);
-    double height = static_cast<double>(logical.height) / PANGO_SCALE;
-    impl_->lineHeights.push_back({{size, weight}, height});
-    return height;
+    return impl_->interLineHeight(size, weight);
 }
 
 SymbolMetrics PangoTextMeasurer::measureSymbol(std::string_view symbol, double size, Weight) const {

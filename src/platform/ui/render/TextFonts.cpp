@@ -28,9 +28,10 @@ std::string pangoLanguageOf(std::string_view locale) {
 }
 
 std::string textFontFamilies(std::string_view locale) {
-    // Emoji before the Han fonts: those carry plain black shapes for some emoji.
+    // Colour emoji are not named: fontconfig gives emoji runs (language und-zsye) the colour font
+    // by itself, while a colour font named here would take digits and signs such as "©" too.
     return std::string("Inter, Noto Sans, Noto Sans Arabic, Noto Sans Hebrew, "
-                       "Noto Sans Devanagari, Noto Sans Thai, Noto Color Emoji, ") +
+                       "Noto Sans Devanagari, Noto Sans Thai, ") +
            hanFamily(pangoLanguageOf(locale));
 }
 
