@@ -286,6 +286,7 @@ TextRun runOf(const PangoLayoutRun& run, const char* text) {
     OwnedFontDescription font(pango_font_describe(item.analysis.font));
     if (const char* family = pango_font_description_get_family(font.get())) out.font = family;
     out.colour = colourFont(item.analysis.font);
+    out.glyphs = run.glyphs->num_glyphs;
     // The icon font has glyphs in the private use planes; a text that lands there has no text
     // font for those characters, whatever the icon font draws.
     if (out.font == symbolFontFamily) {

@@ -17,6 +17,7 @@ struct TextRun {
     std::size_t start = 0, length = 0; // in bytes of the text
     bool rightToLeft = false;
     bool colour = false; // drawn in a colour font (emoji)
+    int glyphs = 0;      // a sequence joined by the font (a flag, a ZWJ family) is one
     int missing = 0;     // characters no text font has, drawn as boxes
 };
 
