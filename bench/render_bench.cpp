@@ -1,7 +1,7 @@
 // Rendering every widget at every family in both appearances (layout, drawing steps and drawing
-// into an image at 2 pixels per point), beside a baseline that sets and draws only the same texts
-// straight with Pango and Cairo. RenderVersusBaseline times both in the same run and reports
-// their ratio (goal: at most 2).
+// into an image at 2 pixels per point), titles in several scripts and emoji, beside a baseline that
+// sets and draws only the same texts straight with Pango and Cairo. RenderVersusBaseline times both
+// in the same run and reports their ratio (goal: at most 2).
 #include "SnapshotGenerator.h"
 #include "bundle/WidgetContent.h"
 #include "model/Configuration.h"
@@ -12,6 +12,7 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -20,6 +21,28 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr double nowMs = 1797069600000.0; // 2026-12-12 10:00 UTC
+
+// The typical snapshot with some titles in other scripts and emoji, so that fallback fonts are in
+// play on both sides.
+std::string multiScriptSnapshot() {
+    std::string json = bench::generateSnapshot(bench::typical, nowMs);
+    const std::pair<const char*, const char*> replaced[] = {
+        {"\"Send the invoice\"", "\"日本語のリマインダー\""},
+        {"\"Book the dentist\"", "\"👩‍👩‍👧‍👦 Family dinner 🎉\""},
+        {"\"Call the landlord\"", "\"לשלם שכר דירה\""},
+        {"\"Buy oat milk\"", "\"دفع الإيجار\""},
+        {"\"Pay the rent\"", "\"किराया भरें\""},
+        {"\"Water the plants\"", "\"จ่ายค่าเช่า\""},
+        {"\"Plan the offsite agenda\"", "\"交房租 🇨🇳\""},
+        {"\"Weekly sync\"", "\"会議 🇯🇵 Tokyo sync\""},
+        {"\"Design review\"", "\"مراجعة الميزانية\""},
+        {"\"Planning\"", "\"Планирование\""},
+    };
+    for (auto& [from, to] : replaced)
+        for (std::size_t at = json.find(from); at != std::string::npos; at = json.find(from, at))
+            json.replace(at, std::strlen(from), to);
+    return json;
+}
 
 // One of the sixteen pictures: its content tree and environment.
 struct Shot {
@@ -33,7 +56,7 @@ const std::vector<Shot>& shots() {
         std::vector<Shot> made;
         static larkspin::LarkspinEntry entry;
         entry.date = platform::Instant::fromMilliseconds(nowMs);
-        entry.snapshot = larkspin::decodeSnapshot(bench::generateSnapshot(bench::typical, nowMs));
+        entry.snapshot = larkspin::decodeSnapshot(multiScriptSnapshot());
         entry.done = std::make_shared<const larkspin::DoneSet>();
         entry.ticks = std::make_shared<const larkspin::TickTable>();
         entry.key = "k";
