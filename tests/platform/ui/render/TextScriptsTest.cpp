@@ -115,8 +115,15 @@ TEST(TextScripts, EmojiAreDrawnInColourInBothAppearancesAndInSvg) {
         for (const RGBA& pixel : raster.pixels)
             colouredPixels += coloured(pixel);
         EXPECT_GT(colouredPixels, 40) << name(scheme) << ": the text itself is grey";
-        EXPECT_NE(renderer.svg(picture).find("<image"), std::string::npos)
-            << "the emoji's colour bitmap";
+        // In SVG the emoji is a colour bitmap, sharp at four pixels per point (about 13 points
+        // wide), not the font's own small bitmap.
+        const std::string svg = renderer.svg(picture);
+        const std::size_t image = svg.find("<image");
+        ASSERT_NE(image, std::string::npos) << "the emoji's colour bitmap";
+        const std::size_t width = svg.find("width=\"", image);
+        ASSERT_NE(width, std::string::npos);
+        EXPECT_GE(std::stoi(svg.substr(width + 7)), 40);
+        EXPECT_EQ(svg.find("<image", image + 1), std::string::npos) << "one emoji, one bitmap";
     }
 }
 
