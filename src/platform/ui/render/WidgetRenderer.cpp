@@ -26,6 +26,17 @@ WidgetPicture WidgetRenderer::render(NodePtr content, const Environment& environ
     return picture;
 }
 
+std::vector<HitRegion> WidgetRenderer::regions(const NodePtr& content,
+                                               const Environment& environment) const {
+    if (!content) return {};
+    std::lock_guard lock(mutex_);
+    Size size = settings_.sizeOf(environment.widgetFamily);
+    const double margin = settings_.contentMargin;
+    Size room{std::max(0.0, size.width - 2 * margin), std::max(0.0, size.height - 2 * margin)};
+    LayoutBox box = layout(*content, room, measurer_);
+    return hitRegions(*content, box, size, margin);
+}
+
 std::vector<AuditedText> WidgetRenderer::auditTexts(const WidgetPicture& picture) const {
     std::lock_guard lock(mutex_);
     return platform::ui::auditTexts(picture.layout, picture.size, settings_.contentMargin,

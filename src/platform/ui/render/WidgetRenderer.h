@@ -34,6 +34,8 @@ public:
     explicit WidgetRenderer(WidgetSettings settings = {}, std::string_view locale = {});
 
     WidgetPicture render(NodePtr content, const Environment& environment) const;
+    // The places that take taps, from the layout alone: nothing is painted.
+    std::vector<HitRegion> regions(const NodePtr& content, const Environment& environment) const;
 
     // The picture as PNG bytes at 1 or 2 pixels per point, or as an SVG document.
     std::string png(const WidgetPicture& picture, double scale = 2) const;
