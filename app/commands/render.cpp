@@ -188,6 +188,10 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
             return usage("--scale must be 1 or 2", "--scale 2");
         larkspin::LarkspinMacWidgets bundle{*context.store, context.region};
         std::vector<platform::WidgetConfiguration> widgets = bundle.body();
+        if ((options->audit && !options->all) ||
+            (!options->audit && (!options->locales.empty() || options->strict)))
+            return usage("--audit goes with --all, --locales and --strict with --audit",
+                         "larkspin-widgets render --all --audit --locales en_US,de_DE --strict");
         if (options->all && options->audit) {
             if (!options->outDir.empty() && renderAll(context, *options, widgets) != Exit::Done)
                 return Exit::No;

@@ -101,9 +101,10 @@ TEST_F(LayoutAuditOf, APrivateUseCharacterOfPlane16IsAMissingGlyph) {
     EXPECT_EQ(report["missingGlyphs"], 6);
 }
 
-TEST(LayoutAudit, RefusesALocaleThereIsNoDataFor) {
-    EXPECT_EQ(runProgram(clock + "--no-folder render --all --audit --locales en_US,xx_NOPE").status,
-              2);
+TEST(LayoutAudit, RefusesWhatItCannotDo) {
+    for (const char* options : {"--all --audit --locales en_US,xx_NOPE", "today --audit",
+                                "--all --out-dir /nonexistent/x --strict"})
+        EXPECT_EQ(runProgram(clock + "--no-folder render " + options).status, 2) << options;
 }
 
 } // namespace
