@@ -6,6 +6,7 @@
 #include "serve/ChangeFeed.h"
 #include "serve/DemoScenarios.h"
 #include "serve/DrawnWidget.h"
+#include "serve/MotionPictures.h"
 #include "serve/PlacementFile.h"
 #include "store/WidgetStore.h"
 
@@ -85,6 +86,15 @@ public:
     Reply followRealClock();
     Reply setClock(std::optional<double> atMilliseconds, std::optional<double> rate);
     Reply scenario(std::string_view name);
+    // An entry's picture in a rendering mode ("" is full colour); with `generation`, of that
+    // timeline, while its picture is kept.
+    Reply modeImage(std::string_view id, std::optional<long> entry,
+                    std::optional<std::uint64_t> generation, std::string_view scheme,
+                    std::string_view mode);
+    // The move from an earlier picture the page showed to an entry's, as a strip of frames.
+    Reply transitionStrip(std::string_view id, long fromEntry, std::uint64_t fromGeneration,
+                          std::optional<long> entry, std::optional<std::uint64_t> generation,
+                          std::string_view scheme, std::string_view mode, int frames);
 
 private:
     struct OpenedLink {
@@ -135,6 +145,10 @@ private:
     std::string regionLabel(const platform::ui::HitRegion& region) const;
     // The name of the Today widget's chosen list; none when the list is gone.
     std::optional<std::string> placeName(const platform::PlacedWidget& widget) const;
+    std::variant<MotionPictures::Picture, Reply>
+    motionPicture(std::string_view id, std::optional<long> entry,
+                  std::optional<std::uint64_t> generation, std::string_view scheme,
+                  std::string_view mode);
 
     DesktopParts parts_;
     ChangeFeed feed_;
@@ -148,6 +162,7 @@ private:
     std::map<PictureKey, std::shared_ptr<const DrawnWidget>> pictures_;
     std::string scenario_;
     std::uint64_t folderVersion_ = 1; // grows whenever the host app rewrote the shared folder
+    MotionPictures motion_;
 
     std::mutex scheduleMutex_;
     std::condition_variable schedule_;
