@@ -2,6 +2,7 @@
 #include "EntryJson.h"
 #include "WidgetKinds.h"
 #include "bundle/LarkspinMacWidgets.h"
+#include "commands/LayoutAudit.h"
 #include "platform/foundation/Files.h"
 #include "platform/ui/render/WidgetRenderer.h"
 #include "platform/ui/tree/TreeJson.h"
@@ -25,6 +26,9 @@ struct RenderOptions {
     bool tree = false;
     bool all = false;
     std::string outDir;
+    bool audit = false;
+    std::string locales;
+    bool strict = false;
     MotionOptions motion;
 };
 
@@ -122,7 +126,7 @@ Exit renderAll(Context& context, const RenderOptions& options,
                   << "\n";
         return Exit::No;
     }
-    ui::WidgetRenderer renderer;
+    ui::WidgetRenderer renderer({}, context.region.formats->locale());
     Json pictures = Json::array();
     for (auto& widget : widgets) {
         for (ui::WidgetFamily family : widget.families) {
@@ -182,12 +186,26 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
     sub.add_flag("--tree", options->tree, "Print the view tree as JSON instead of drawing");
     sub.add_flag("--all", options->all, "Every widget at every family, light and dark");
     sub.add_option("--out-dir", options->outDir, "Where --all writes its pictures and index.json");
+    sub.add_flag("--audit", options->audit, "With --all: print the texts cut or clipped as JSON");
+    sub.add_option("--locales", options->locales, "The audit's locales (default: all): en_US,de");
+    sub.add_flag("--strict", options->strict, "The audit fails on an unintended cut or a box");
     addMotionOptions(sub, options->motion);
-    return [options](Context& context) {
+    auto draw = [options](Context& context) {
         if (options->scale != 1 && options->scale != 2)
             return usage("--scale must be 1 or 2", "--scale 2");
         larkspin::LarkspinMacWidgets bundle{*context.store, context.region};
         std::vector<platform::WidgetConfiguration> widgets = bundle.body();
+        if (options->all && options->audit) {
+            if (!options->outDir.empty() && renderAll(context, *options, widgets) != Exit::Done)
+                return Exit::No;
+            return runLayoutAudit(
+                context, {localeList(options->locales), options->strict},
+                [&](auto& widget, ui::WidgetFamily family, ui::ColorScheme scheme) {
+                    return contentFor(widget, {widget.kind, family, scheme}, options->place,
+                                      options->entry)
+                        .tree;
+                });
+        }
         if (options->all) {
             if (options->outDir.empty())
                 return usage("--all needs --out-dir",
@@ -242,7 +260,7 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
             std::cout << ui::treeJson(*content.tree, true) << "\n";
             return Exit::Done;
         }
-        ui::WidgetRenderer renderer;
+        ui::WidgetRenderer renderer({}, context.region.formats->locale());
         ui::WidgetPicture picture =
             renderer.render(content.tree, ui::environmentFor(*family, *scheme, *mode));
         if (!options->out.empty()) {
@@ -259,5 +277,14 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
         if (!options->out.empty()) answer["file"] = options->out;
         std::cout << dumped(answer) << "\n";
         return Exit::Done;
+    };
+    // Cairo failing to make or write a picture ends the command with a reason, not a crash.
+    return [draw](Context& context) {
+        try {
+            return draw(context);
+        } catch (const ui::DrawingError& error) {
+            std::cerr << "error: render: " << error.what() << "\n";
+            return Exit::No;
+        }
     };
 }

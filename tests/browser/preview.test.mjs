@@ -80,9 +80,9 @@ try {
   const today = widget(".widget.today", "systemMedium");
 
   await check("ticking a reminder strikes it through, and it leaves after about 3 s", async () => {
-    await waitFor("a tick button", async () => (await today.locator(".hit-intent").count()) > 0);
+    await waitFor("a tick button", async () => (await today.locator(".hit-button").count()) > 0);
     const tappedAt = Date.now();
-    await today.locator(".hit-intent").first().click();
+    await today.locator(".hit-button").first().click();
     const struck = await waitFor("a struck row", async () => (await textsOf(today)).find((t) => t.struck), 2500);
     await waitFor(`“${struck.text}” to leave`, async () =>
       !(await textsOf(today)).some((t) => t.text === struck.text), 6000);
@@ -92,8 +92,8 @@ try {
   });
 
   await check("a second tap within 3 s undoes the tick and the row stays", async () => {
-    await waitFor("a tick button", async () => (await today.locator(".hit-intent").count()) > 0);
-    const tick = today.locator(".hit-intent").first();
+    await waitFor("a tick button", async () => (await today.locator(".hit-button").count()) > 0);
+    const tick = today.locator(".hit-button").first();
     await tick.click();
     // The second tap must come within the 3 s of the first.
     const struck = await waitFor("a struck row", async () => (await textsOf(today)).find((t) => t.struck), 2000);

@@ -64,7 +64,7 @@ Json describe(const MotionRequest& request) {
 constexpr int holdBeforeMs = 600, holdAfterMs = 1200, framesPerSecond = 60;
 
 Exit renderTransition(const MotionRequest& request, const MotionOptions& options,
-                      const std::vector<EntryContent>& contents) {
+                      const std::vector<EntryContent>& contents, std::string_view locale) {
     const int to = *options.toEntry;
     const int count = static_cast<int>(contents.size());
     for (int index : {request.entry, to})
@@ -84,7 +84,7 @@ Exit renderTransition(const MotionRequest& request, const MotionOptions& options
     if (options.frames && (*options.frames < 2 || *options.frames > 600))
         return usage("--frames must be from 2 to 600", "--frames 12");
 
-    ui::WidgetRenderer renderer;
+    ui::WidgetRenderer renderer({}, locale);
     const ui::Environment environment =
         ui::environmentFor(request.family, request.scheme, request.mode);
     ui::WidgetPicture from = renderer.render(contents[request.entry].tree, environment);
@@ -167,7 +167,7 @@ Exit renderSheet(Context& context, const MotionRequest& request,
     };
     const platform::Region& region = context.region;
 
-    ui::WidgetRenderer renderer;
+    ui::WidgetRenderer renderer({}, region.formats->locale());
     const ui::Environment environment =
         ui::environmentFor(request.family, request.scheme, request.mode);
     std::vector<ui::SheetCell> cells;
@@ -210,5 +210,5 @@ Exit renderMotion(Context& context, const MotionRequest& request, const MotionOp
     std::vector<EntryContent> contents = contentsOf(request);
     if (contents.empty()) return usage("the widget gave no timeline", "check the shared folder");
     if (options.timeline) return renderSheet(context, request, contents);
-    return renderTransition(request, options, contents);
+    return renderTransition(request, options, contents, context.region.formats->locale());
 }

@@ -9,7 +9,8 @@
 
 namespace platform::ui {
 
-WidgetRenderer::WidgetRenderer(WidgetSettings settings) : settings_(settings) {}
+WidgetRenderer::WidgetRenderer(WidgetSettings settings, std::string_view locale)
+    : settings_(settings), measurer_(locale) {}
 
 WidgetPicture WidgetRenderer::render(NodePtr content, const Environment& environment) const {
     std::lock_guard lock(mutex_);
@@ -26,6 +27,23 @@ WidgetPicture WidgetRenderer::render(NodePtr content, const Environment& environ
         paint(*picture.content, picture.layout, palette, picture.size, settings_, environment);
     picture.hitRegions = hitRegions(*picture.content, picture.layout, picture.size, margin);
     return picture;
+}
+
+std::vector<HitRegion> WidgetRenderer::regions(const NodePtr& content,
+                                               const Environment& environment) const {
+    if (!content) return {};
+    std::lock_guard lock(mutex_);
+    Size size = settings_.sizeOf(environment.widgetFamily);
+    const double margin = settings_.contentMargin;
+    Size room{std::max(0.0, size.width - 2 * margin), std::max(0.0, size.height - 2 * margin)};
+    LayoutBox box = layout(*content, room, measurer_);
+    return hitRegions(*content, box, size, margin);
+}
+
+std::vector<AuditedText> WidgetRenderer::auditTexts(const WidgetPicture& picture) const {
+    std::lock_guard lock(mutex_);
+    return platform::ui::auditTexts(picture.layout, picture.size, settings_.contentMargin,
+                                    measurer_);
 }
 
 void WidgetRenderer::forgetTexts() const {

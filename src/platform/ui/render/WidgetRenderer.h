@@ -7,6 +7,7 @@
 #include "platform/ui/render/HitRegion.h"
 #include "platform/ui/render/KeyedPaint.h"
 #include "platform/ui/render/PangoTextMeasurer.h"
+#include "platform/ui/render/TextAudit.h"
 #include "platform/ui/render/WidgetSettings.h"
 #include "platform/ui/tree/Environment.h"
 #include "platform/ui/tree/Node.h"
@@ -33,9 +34,12 @@ struct WidgetPicture {
 // container background over the whole widget, the content laid out inside the margins.
 class WidgetRenderer {
 public:
-    explicit WidgetRenderer(WidgetSettings settings = {});
+    // `locale` picks the fonts' Han shapes and the language texts are shaped in.
+    explicit WidgetRenderer(WidgetSettings settings = {}, std::string_view locale = {});
 
     WidgetPicture render(NodePtr content, const Environment& environment) const;
+    // The places that take taps, from the layout alone: nothing is painted.
+    std::vector<HitRegion> regions(const NodePtr& content, const Environment& environment) const;
 
     // The picture as PNG bytes at 1 or 2 pixels per point, or as an SVG document.
     std::string png(const WidgetPicture& picture, double scale = 2) const;
@@ -57,12 +61,15 @@ public:
     // The picture's pixels, for checks of what was drawn.
     Raster raster(const WidgetPicture& picture, double scale = 2) const;
 
+    // The picture's texts that were truncated, clipped or miss glyphs.
+    std::vector<AuditedText> auditTexts(const WidgetPicture& picture) const;
+
     // Drops the texts kept from earlier pictures (they are kept so that the pictures of one
     // entry set each text once; the measurer bounds how many).
     void forgetTexts() const;
 
     const WidgetSettings& settings() const { return settings_; }
-    const TextMeasurer& measurer() const { return measurer_; }
+    const PangoTextMeasurer& measurer() const { return measurer_; }
 
 private:
     WidgetSettings settings_;
