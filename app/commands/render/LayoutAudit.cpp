@@ -1,4 +1,4 @@
-#include "commands/LayoutAudit.h"
+#include "LayoutAudit.h"
 
 #include "EntryJson.h"
 #include "bundle/LarkspinMacWidgets.h"
