@@ -300,7 +300,7 @@ async function drawWidget(figure, widget) {
   if (!view) return;
   page.views.set(widget.id, view);
   figure.dataset.entry = String(view.entry);
-  await showImage($(".widget-image", figure), view.image);
+  await showWidgetPicture(figure, widget, view); // web/motion.js
   drawHits(figure, widget, view);
   drawTexts(figure, view);
 }
@@ -362,6 +362,7 @@ function drawTimeline() {
   const widget = page.state && page.state.widgets.find((w) => w.id === page.selected);
   $("#timeline-hint").hidden = !!widget;
   $("#timeline-body").hidden = !widget;
+  drawTimelineStrip(widget); // web/motion.js
   if (!widget) return;
   const looked = page.looking.get(widget.id);
   $("#timeline-widget").textContent =

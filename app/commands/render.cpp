@@ -6,6 +6,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/ui/render/WidgetRenderer.h"
 #include "platform/ui/tree/TreeJson.h"
+#include "render/RenderMotion.h"
 
 #include <filesystem>
 #include <iostream>
@@ -28,6 +29,7 @@ struct RenderOptions {
     bool audit = false;
     std::string locales;
     bool strict = false;
+    MotionOptions motion;
 };
 
 // One picture to draw: a widget, a family and an appearance.
@@ -35,6 +37,7 @@ struct Shot {
     std::string kind;
     ui::WidgetFamily family;
     ui::ColorScheme scheme;
+    ui::WidgetRenderingMode mode = ui::WidgetRenderingMode::fullColor;
 };
 
 const char* shortName(ui::WidgetFamily family) {
@@ -94,7 +97,7 @@ Content contentFor(const platform::WidgetConfiguration& widget, const Shot& shot
     if (index < 0 || static_cast<std::size_t>(index) >= timeline->entries.size()) return content;
     content.tree = widget
                        .content(timeline->entries[static_cast<std::size_t>(index)],
-                                ui::Environment{shot.family, shot.scheme})
+                                ui::environmentFor(shot.family, shot.scheme, shot.mode))
                        .node();
     return content;
 }
@@ -114,6 +117,8 @@ bool writeFile(const std::filesystem::path& file, std::string_view bytes) {
 
 Exit renderAll(Context& context, const RenderOptions& options,
                const std::vector<platform::WidgetConfiguration>& widgets) {
+    auto modes = modesOfAll(options.motion);
+    if (!modes) return Exit::Usage;
     std::error_code error;
     std::filesystem::create_directories(options.outDir, error);
     if (error) {
@@ -125,8 +130,8 @@ Exit renderAll(Context& context, const RenderOptions& options,
     Json pictures = Json::array();
     for (auto& widget : widgets) {
         for (ui::WidgetFamily family : widget.families) {
-            for (ui::ColorScheme scheme : {ui::ColorScheme::light, ui::ColorScheme::dark}) {
-                Shot shot{widget.kind, family, scheme};
+            for (auto [scheme, mode] : appearances(*modes)) {
+                Shot shot{widget.kind, family, scheme, mode};
                 Content content = contentFor(widget, shot, options.place, options.entry);
                 if (!content.tree) {
                     std::cerr << "error: render: " << suffixOf(widget.kind) << " has no entry "
@@ -134,9 +139,9 @@ Exit renderAll(Context& context, const RenderOptions& options,
                     return Exit::Usage;
                 }
                 ui::WidgetPicture picture =
-                    renderer.render(content.tree, ui::Environment{family, scheme});
+                    renderer.render(content.tree, ui::environmentFor(family, scheme, mode));
                 std::string file = suffixOf(widget.kind) + "-" + shortName(family) + "-" +
-                                   ui::name(scheme) + ".png";
+                                   ui::name(scheme) + modeSuffix(mode) + ".png";
                 if (!writeFile(std::filesystem::path(options.outDir) / file,
                                renderer.png(picture, options.scale)))
                     return Exit::No;
@@ -146,6 +151,7 @@ Exit renderAll(Context& context, const RenderOptions& options,
                     {"name", widget.displayName},
                     {"family", ui::name(family)},
                     {"scheme", ui::name(scheme)},
+                    {"mode", ui::name(mode)},
                     {"scale", options.scale},
                     {"size", Json{{"width", picture.size.width}, {"height", picture.size.height}}},
                     {"hitRegions", regionsJson(picture.hitRegions)}});
@@ -183,6 +189,7 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
     sub.add_flag("--audit", options->audit, "With --all: print the texts cut or clipped as JSON");
     sub.add_option("--locales", options->locales, "The audit's locales (default: all): en_US,de");
     sub.add_flag("--strict", options->strict, "The audit fails on an unintended cut or a box");
+    addMotionOptions(sub, options->motion);
     auto draw = [options](Context& context) {
         if (options->scale != 1 && options->scale != 2)
             return usage("--scale must be 1 or 2", "--scale 2");
@@ -228,6 +235,13 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
         if (!widget->supports(*family))
             return usage(options->kind + " is not offered at " + options->family,
                          "the gallery command lists each widget's families");
+        auto mode = modeOf(options->motion);
+        if (!mode) return Exit::Usage;
+        if (wantsMotion(options->motion))
+            return renderMotion(context,
+                                {*widget, *family, *scheme, *mode, options->place, options->entry,
+                                 options->scale, options->out, options->outDir},
+                                options->motion);
         bool svg =
             options->out.size() >= 4 && options->out.substr(options->out.size() - 4) == ".svg";
         bool png =
@@ -235,7 +249,7 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
         if (!options->tree && !options->out.empty() && !svg && !png)
             return usage("--out must name a .png or .svg file", "--out today.png");
 
-        Shot shot{widget->kind, *family, *scheme};
+        Shot shot{widget->kind, *family, *scheme, *mode};
         Content content = contentFor(*widget, shot, options->place, options->entry);
         if (!content.tree)
             return usage("entry " + std::to_string(options->entry) +
@@ -248,7 +262,7 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
         }
         ui::WidgetRenderer renderer({}, context.region.formats->locale());
         ui::WidgetPicture picture =
-            renderer.render(content.tree, ui::Environment{*family, *scheme});
+            renderer.render(content.tree, ui::environmentFor(*family, *scheme, *mode));
         if (!options->out.empty()) {
             std::string bytes = svg ? renderer.svg(picture) : renderer.png(picture, options->scale);
             if (!writeFile(options->out, bytes)) return Exit::No;
@@ -256,6 +270,7 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
         Json answer{{"kind", widget->kind},
                     {"family", ui::name(*family)},
                     {"scheme", ui::name(*scheme)},
+                    {"mode", ui::name(*mode)},
                     {"entry", options->entry},
                     {"size", Json{{"width", picture.size.width}, {"height", picture.size.height}}},
                     {"hitRegions", regionsJson(picture.hitRegions)}};

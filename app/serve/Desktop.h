@@ -6,6 +6,7 @@
 #include "serve/DemoScenarios.h"
 #include "serve/DesktopSchedule.h"
 #include "serve/DrawnWidget.h"
+#include "serve/MotionPictures.h"
 #include "serve/PageJson.h"
 #include "serve/PictureCache.h"
 #include "serve/PlacementFile.h"
@@ -85,6 +86,15 @@ public:
     Reply followRealClock();
     Reply setClock(std::optional<double> atMilliseconds, std::optional<double> rate);
     Reply scenario(std::string_view name);
+    // An entry's picture in a rendering mode ("" is full colour); with `generation`, of that
+    // timeline, while its picture is kept.
+    Reply modeImage(std::string_view id, std::optional<long> entry,
+                    std::optional<std::uint64_t> generation, std::string_view scheme,
+                    std::string_view mode);
+    // The move from an earlier picture the page showed to an entry's, as a strip of frames.
+    Reply transitionStrip(std::string_view id, long fromEntry, std::uint64_t fromGeneration,
+                          std::optional<long> entry, std::optional<std::uint64_t> generation,
+                          std::string_view scheme, std::string_view mode, int frames);
 
 private:
     // What a request for one of the widget's entries resolves to.
@@ -118,6 +128,10 @@ private:
     std::variant<ShownPicture, Reply> shownPicture(std::string_view id, std::optional<long> entry,
                                                    std::string_view scheme);
     std::uint64_t generationOf(platform::WidgetId widget) const;
+    std::variant<MotionPictures::Picture, Reply>
+    motionPicture(std::string_view id, std::optional<long> entry,
+                  std::optional<std::uint64_t> generation, std::string_view scheme,
+                  std::string_view mode);
 
     DesktopParts parts_;
     ChangeFeed feed_;
@@ -134,6 +148,7 @@ private:
     std::string scenario_;
     std::uint64_t folderVersion_ = 1; // grows whenever the host app rewrote the shared folder
     bool stopped_ = false;
+    MotionPictures motion_;
 };
 
 } // namespace serve

@@ -3,6 +3,7 @@
 #include "platform/foundation/Connection.h"
 #include "serve/ConnectionServer.h"
 #include "serve/JsonBody.h"
+#include "serve/MotionRoutes.h"
 #include "serve/WebAssets.h"
 
 #include <atomic>
@@ -328,6 +329,8 @@ void PreviewServer::routes() {
         if (mode && mode != "virtual") return refuse(response, 400, "mode must be real or virtual");
         send(response, desktop_.setClock(parsed->number("at"), parsed->number("rate")));
     });
+
+    addMotionRoutes(s, desktop_);
 
     s.Post("/api/scenario", [this](const httplib::Request& request, httplib::Response& response) {
         auto parsed = body(request, response, {{"name", JsonBody::Kind::text}});

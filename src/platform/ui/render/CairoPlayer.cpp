@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <type_traits>
+#include <vector>
 
 namespace platform::ui {
 
@@ -129,8 +130,36 @@ void fillOnImage(cairo_t* cr, const ShapePath& shape, double scale) {
     }
 }
 
+// A group is drawn into a scratch image the size of the layer's bounds and then painted at the
+// layer's opacity; the scale applies inside it.
+void pushLayer(cairo_t* cr, const PushLayer& layer) {
+    cairo_save(cr);
+    if (layer.group) {
+        cairo_rectangle(cr, layer.bounds.x, layer.bounds.y, layer.bounds.width,
+                        layer.bounds.height);
+        cairo_clip(cr);
+        cairo_push_group(cr);
+    }
+    cairo_save(cr);
+    cairo_translate(cr, layer.anchor.x, layer.anchor.y);
+    // A scale of 0 would make the matrix singular, which puts Cairo in an error state for good.
+    const double s = std::max(layer.scale, 1e-3);
+    cairo_scale(cr, s, s);
+    cairo_translate(cr, -layer.anchor.x, -layer.anchor.y);
+}
+
+void popLayer(cairo_t* cr, const PushLayer& layer) {
+    cairo_restore(cr);
+    if (layer.group) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, layer.opacity);
+    }
+    cairo_restore(cr);
+}
+
 // `scale` is the image's pixels per point, or 0 for a vector surface.
 void play(cairo_t* cr, const DisplayList& list, const PangoTextMeasurer& text, double scale) {
+    std::vector<PushLayer> layers; // the open ones, innermost last
     for (const DisplayItem& item : list.items) {
         std::visit(
             [&](const auto& step) {
@@ -170,6 +199,13 @@ void play(cairo_t* cr, const DisplayList& list, const PangoTextMeasurer& text, d
                     cairo_clip(cr);
                 } else if constexpr (std::is_same_v<T, PopClip>) {
                     cairo_restore(cr);
+                } else if constexpr (std::is_same_v<T, PushLayer>) {
+                    pushLayer(cr, step);
+                    layers.push_back(step);
+                } else if constexpr (std::is_same_v<T, PopLayer>) {
+                    if (layers.empty()) return;
+                    popLayer(cr, layers.back());
+                    layers.pop_back();
                 }
             },
             item);

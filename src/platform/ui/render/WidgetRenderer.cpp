@@ -2,6 +2,7 @@
 
 #include "platform/ui/layout/LayoutEngine.h"
 #include "platform/ui/render/CairoPlayer.h"
+#include "platform/ui/render/WebPPlayer.h"
 #include "platform/ui/tree/View.h"
 
 #include <algorithm>
@@ -21,7 +22,9 @@ WidgetPicture WidgetRenderer::render(NodePtr content, const Environment& environ
               std::max(0.0, picture.size.height - 2 * margin)};
     picture.layout = layout(*picture.content, room, measurer_);
     Palette palette(environment.colorScheme, settings_.accentLight, settings_.accentDark);
-    picture.displayList = paint(*picture.content, picture.layout, palette, picture.size, settings_);
+    picture.environment = environment;
+    picture.displayList =
+        paint(*picture.content, picture.layout, palette, picture.size, settings_, environment);
     picture.hitRegions = hitRegions(*picture.content, picture.layout, picture.size, margin);
     return picture;
 }
@@ -64,8 +67,44 @@ void WidgetRenderer::drawOffscreen(const WidgetPicture& picture, double scale) c
 }
 
 Raster WidgetRenderer::raster(const WidgetPicture& picture, double scale) const {
+    return raster(picture.displayList, scale);
+}
+
+std::string WidgetRenderer::png(const DisplayList& list, double scale) const {
     std::lock_guard lock(mutex_);
-    return playRaster(picture.displayList, scale, measurer_);
+    return playPng(list, scale, measurer_);
+}
+
+std::string WidgetRenderer::svg(const DisplayList& list) const {
+    std::lock_guard lock(mutex_);
+    return playSvg(list, measurer_);
+}
+
+Raster WidgetRenderer::raster(const DisplayList& list, double scale) const {
+    std::lock_guard lock(mutex_);
+    return playRaster(list, scale, measurer_);
+}
+
+void WidgetRenderer::drawOffscreen(const DisplayList& list, double scale) const {
+    std::lock_guard lock(mutex_);
+    playOffscreen(list, scale, measurer_);
+}
+
+std::string WidgetRenderer::webp(const std::vector<std::pair<DisplayList, int>>& frames,
+                                 double scale) const {
+    std::lock_guard lock(mutex_);
+    return playAnimatedWebP(frames, scale, measurer_);
+}
+
+EntryTransition WidgetRenderer::transition(const WidgetPicture& from,
+                                           const WidgetPicture& to) const {
+    return EntryTransition(keyed(from), keyed(to));
+}
+
+KeyedPaint WidgetRenderer::keyed(const WidgetPicture& picture) const {
+    Palette palette(picture.environment.colorScheme, settings_.accentLight, settings_.accentDark);
+    return paintKeyed(*picture.content, picture.layout, palette, picture.size, settings_,
+                      picture.environment);
 }
 
 } // namespace platform::ui

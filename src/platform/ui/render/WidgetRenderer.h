@@ -3,7 +3,9 @@
 #include "platform/ui/layout/LayoutEngine.h"
 #include "platform/ui/render/CairoPlayer.h"
 #include "platform/ui/render/DisplayList.h"
+#include "platform/ui/render/EntryTransition.h"
 #include "platform/ui/render/HitRegion.h"
+#include "platform/ui/render/KeyedPaint.h"
 #include "platform/ui/render/PangoTextMeasurer.h"
 #include "platform/ui/render/TextAudit.h"
 #include "platform/ui/render/WidgetSettings.h"
@@ -12,6 +14,7 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::ui {
@@ -24,6 +27,7 @@ struct WidgetPicture {
     std::vector<HitRegion> hitRegions;
     LayoutBox layout;
     NodePtr content; // keeps the tree the layout points into
+    Environment environment;
 };
 
 // Draws widget content as the host does: the family's size with continuous rounded corners, the
@@ -40,6 +44,18 @@ public:
     // The picture as PNG bytes at 1 or 2 pixels per point, or as an SVG document.
     std::string png(const WidgetPicture& picture, double scale = 2) const;
     std::string svg(const WidgetPicture& picture) const;
+    // The same for a picture given as its drawing steps alone (a moment of a transition).
+    std::string png(const DisplayList& list, double scale = 2) const;
+    std::string svg(const DisplayList& list) const;
+    Raster raster(const DisplayList& list, double scale = 2) const;
+    void drawOffscreen(const DisplayList& list, double scale = 2) const;
+    // An animated WebP of the frames, each shown for its duration in milliseconds.
+    std::string webp(const std::vector<std::pair<DisplayList, int>>& frames,
+                     double scale = 2) const;
+    // The picture's steps again, each told which view drew it, for matching two entries.
+    KeyedPaint keyed(const WidgetPicture& picture) const;
+    // The move from one entry's picture to the next (both of the same widget and size).
+    EntryTransition transition(const WidgetPicture& from, const WidgetPicture& to) const;
     // Draws the picture into a scratch image only (for measuring the cost of drawing).
     void drawOffscreen(const WidgetPicture& picture, double scale = 2) const;
     // The picture's pixels, for checks of what was drawn.
@@ -63,7 +79,9 @@ private:
 
 // The drawing steps for laid-out content; exposed for tests of the drawing rules.
 DisplayList paint(const Node& content, const LayoutBox& layout, const Palette& palette, Size widget,
-                  const WidgetSettings& settings);
+                  const WidgetSettings& settings, const Environment& environment = {});
+KeyedPaint paintKeyed(const Node& content, const LayoutBox& layout, const Palette& palette,
+                      Size widget, const WidgetSettings& settings, const Environment& environment);
 std::vector<HitRegion> hitRegions(const Node& content, const LayoutBox& layout, Size widget,
                                   double margin);
 
