@@ -128,6 +128,7 @@ bool DemoScenarios::apply(std::string_view id, const std::vector<std::string>& s
     }
     // Everything is written beside the folder first and then moved in file by file, so that the
     // widgets never read a half-written file of the demo (only the broken one it means to write).
+    // One staging folder serves every call: the caller runs one scenario at a time.
     fs::path staging = folder_.parent_path() / ".staging";
     fs::remove_all(staging, error);
     if (!writeDemo(staging, *clock_, region_) || !rewrite(id, staging, shownLists)) {
@@ -135,14 +136,16 @@ bool DemoScenarios::apply(std::string_view id, const std::vector<std::string>& s
         return false;
     }
     fs::create_directories(folder_, error);
+    bool moved = !error;
     for (const std::string& file : hostFiles) {
         if (fs::exists(staging / file, error))
             fs::rename(staging / file, folder_ / file, error);
         else
             fs::remove(folder_ / file, error);
+        moved = moved && !error;
     }
     fs::remove_all(staging, error);
-    return true;
+    return moved;
 }
 
 } // namespace serve

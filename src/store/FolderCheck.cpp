@@ -8,17 +8,17 @@ namespace {
 
 using Status = FileCheck::Status;
 
-// Reads a file; says "missing" or "unreadable" when it cannot.
+// Reads a file; says "missing", or why it is not read (not a regular file, too large, cannot be
+// read) when it cannot.
 std::optional<platform::Bytes> readChecked(const std::filesystem::path& folder, FileCheck& check) {
-    std::filesystem::path file = folder / check.file;
-    auto bytes = platform::readAll(file);
+    platform::ReadFault fault = platform::ReadFault::none;
+    auto bytes = platform::readAll(folder / check.file, &fault);
     if (bytes) return bytes;
-    std::error_code error;
-    if (std::filesystem::exists(file, error) || error) {
-        check.status = Status::Unusable;
-        check.reason = "cannot be read";
-    } else {
+    if (fault == platform::ReadFault::missing) {
         check.status = Status::Missing;
+    } else {
+        check.status = Status::Unusable;
+        check.reason = platform::describe(fault);
     }
     return std::nullopt;
 }

@@ -64,6 +64,56 @@ TEST_F(FilesTest, ReadAllGivesTheWholeFileWithZeroPadding) {
     EXPECT_EQ(Bytes("abc").data()[3], 0);
 }
 
+// Shared files are read by the server and the command line alike: anything but a regular file of
+// a sane size is refused at once, without waiting and without taking the memory it claims.
+TEST_F(FilesTest, ReadAllTakesRegularFilesOfASaneSizeOnly) {
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder / "zero");
+    fs::create_directory(folder / "folder");
+    { std::ofstream huge(folder / "huge"); }
+    // Sparse: a gigabyte claimed, nothing written.
+    fs::resize_file(folder / "huge", std::uintmax_t(1) << 30);
+    std::ofstream(folder / "over", std::ios::binary) << "x";
+    fs::resize_file(folder / "over", largestReadFile + 1);
+    std::ofstream(folder / "large", std::ios::binary) << "x";
+    fs::resize_file(folder / "large", 1 << 20);
+    struct Case {
+        const char* name;
+        ReadFault fault;
+    } cases[] = {
+        {"fifo", ReadFault::notRegular},   {"zero", ReadFault::notRegular},
+        {"folder", ReadFault::notRegular}, {"huge", ReadFault::tooLarge},
+        {"over", ReadFault::tooLarge},     {"missing", ReadFault::missing},
+    };
+    for (const Case& c : cases) {
+        ReadFault fault = ReadFault::none;
+        EXPECT_FALSE(readAll(folder / c.name, &fault)) << c.name;
+        EXPECT_EQ(fault, c.fault) << c.name;
+    }
+    EXPECT_STREQ(describe(ReadFault::tooLarge), "is too large (over 128 MiB)");
+    ReadFault fault = ReadFault::tooLarge;
+    auto large = readAll(folder / "large", &fault);
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->size(), std::size_t(1) << 20);
+    EXPECT_EQ(fault, ReadFault::none);
+}
+
+// A writer killed mid-write leaves its temporary file; the next writer of that file removes it,
+// and leaves alone those of live writers and of other files.
+TEST_F(FilesTest, ReplaceAllRemovesStaleTemporariesOfItsOwnKind) {
+    pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone), live = std::to_string(::getppid());
+    for (std::string name : {".ticks.json.tmp-" + dead + "-0", ".ticks.json.tmp-" + dead + "-7",
+                             ".ticks.json.tmp-" + live + "-0", ".desktop.json.tmp-" + dead + "-0"})
+        std::ofstream(folder / name) << "half";
+    ASSERT_TRUE(replaceAll(folder / "ticks.json", "{}"));
+    EXPECT_EQ(names(), (std::vector<std::string>{".desktop.json.tmp-" + dead + "-0",
+                                                 ".ticks.json.tmp-" + live + "-0", "ticks.json"}));
+}
+
 TEST_F(FilesTest, ReplaceAllReplacesWholeAndLeavesNoTemporaryFile) {
     fs::path file = folder / "ticks.json";
     ASSERT_TRUE(replaceAll(file, "first"));
