@@ -3,6 +3,7 @@
 // straight with Pango and Cairo. RenderVersusBaseline times both in the same run and reports
 // their ratio (goal: at most 2).
 #include "SnapshotGenerator.h"
+#include "TypicalEntry.h"
 #include "bundle/WidgetContent.h"
 #include "model/Configuration.h"
 #include "model/Decoding.h"
@@ -19,8 +20,6 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr double nowMs = 1797069600000.0; // 2026-12-12 10:00 UTC
-
 // One of the sixteen pictures: its content tree and environment.
 struct Shot {
     ui::NodePtr content;
@@ -31,14 +30,7 @@ struct Shot {
 const std::vector<Shot>& shots() {
     static const std::vector<Shot> all = [] {
         std::vector<Shot> made;
-        static larkspin::LarkspinEntry entry;
-        entry.date = platform::Instant::fromMilliseconds(nowMs);
-        entry.snapshot = larkspin::decodeSnapshot(bench::generateSnapshot(bench::typical, nowMs));
-        entry.done = std::make_shared<const larkspin::DoneSet>();
-        entry.ticks = std::make_shared<const larkspin::TickTable>();
-        entry.key = "k";
-        entry.place = "today";
-        entry.region = platform::Region::make("Europe/Berlin", "en_US");
+        static larkspin::LarkspinEntry entry = bench::typicalEntry();
         const std::pair<std::string, std::vector<ui::WidgetFamily>> widgets[] = {
             {larkspin::config::actionsKind(),
              {ui::WidgetFamily::systemSmall, ui::WidgetFamily::systemMedium}},
@@ -197,13 +189,6 @@ void LayoutWidgets(benchmark::State& state) {
     }
 }
 
-// The processor time of this thread, as the benchmark library counts it.
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // Both workloads alternately in each iteration, so that the ratio compares like with like.
 void RenderVersusBaseline(benchmark::State& state) {
     prepare();
@@ -216,11 +201,11 @@ void RenderVersusBaseline(benchmark::State& state) {
     // measures the neighbours.
     double rendering = 0, straight = 0;
     for (auto _ : state) {
-        double t0 = threadSeconds();
+        double t0 = bench::threadSeconds();
         renderAll(renderer, scale(state));
-        double t1 = threadSeconds();
+        double t1 = bench::threadSeconds();
         baseline.drawAll(scale(state));
-        double t2 = threadSeconds();
+        double t2 = bench::threadSeconds();
         rendering += t1 - t0;
         straight += t2 - t1;
     }
