@@ -13,7 +13,7 @@ struct Globals {
     std::string folder;
     bool noFolder = false;
     std::string now;
-    std::string tz;
+    std::optional<std::string> tz; // given but empty is an error, not "the default"
     std::string locale;
 };
 
@@ -29,5 +29,5 @@ struct Context {
 };
 
 // Parses --now: milliseconds since 1970, or ISO 8601 with an offset ("2026-12-12T10:00:00+01:00",
-// "...Z", fractions of a second allowed).
+// "...Z", fractions of a second allowed), strictly: no spaces, no signs inside a field.
 std::optional<platform::Instant> parseMoment(std::string_view text);

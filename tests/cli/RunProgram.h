@@ -17,11 +17,13 @@ struct Outcome {
     std::string out;
 };
 
-// Runs the program with the arguments (already quoted for the shell); standard error is dropped.
-inline Outcome runProgram(const std::string& arguments) {
+// Runs the program with the arguments (already quoted for the shell); standard error goes to the
+// file named, or is dropped.
+inline Outcome runProgram(const std::string& arguments,
+                          const std::string& standardError = "/dev/null") {
     Outcome result;
     const std::string line =
-        std::string("'") + LARKSPIN_PROGRAM + "' " + arguments + " 2>/dev/null";
+        std::string("'") + LARKSPIN_PROGRAM + "' " + arguments + " 2>'" + standardError + "'";
     FILE* pipe = ::popen(line.c_str(), "r");
     if (!pipe) return result;
     std::array<char, 4096> buffer;

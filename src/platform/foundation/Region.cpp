@@ -1,8 +1,8 @@
 #include "platform/foundation/Region.h"
 
-#include "platform/foundation/IcuCalendar.h"
 #include "platform/foundation/IcuDateFormats.h"
 #include "platform/foundation/PoStringTable.h"
+#include "platform/foundation/ZoneCalendar.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -57,7 +57,7 @@ std::string environmentLocale(std::initializer_list<const char*> variables) {
 } // namespace
 
 Region Region::make(std::string_view zone, std::string_view locale) {
-    std::string zoneName = zone.empty() ? IcuCalendar::environmentZone() : std::string(zone);
+    std::string zoneName = zone.empty() ? ZoneCalendar::environmentZone().zone : std::string(zone);
     std::string timeLocale, messagesLocale;
     if (!locale.empty()) {
         std::string name = normalizedLocale(locale);
@@ -67,8 +67,8 @@ Region Region::make(std::string_view zone, std::string_view locale) {
         timeLocale = environmentLocale({"LC_ALL", "LC_TIME", "LANG"});
         messagesLocale = environmentLocale({"LC_ALL", "LC_MESSAGES", "LANG"});
     }
-    auto calendar = std::make_shared<IcuCalendar>(zoneName);
-    return Region{calendar, std::make_shared<IcuDateFormats>(timeLocale, calendar->zone()),
+    auto calendar = std::make_shared<ZoneCalendar>(zoneName);
+    return Region{calendar, std::make_shared<IcuDateFormats>(timeLocale, calendar),
                   std::make_shared<PoStringTable>(messagesLocale)};
 }
 
@@ -78,7 +78,7 @@ const Region& Region::standard() {
 }
 
 bool Region::knownZone(std::string_view zone) {
-    return IcuCalendar::known(std::string(zone));
+    return ZoneCalendar::known(std::string(zone));
 }
 
 bool Region::knownLocale(std::string_view locale) {

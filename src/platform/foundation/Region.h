@@ -17,6 +17,8 @@ public:
     // `days` calendar days later, wall-clock time kept, without wrapping; none when it cannot.
     virtual std::optional<Instant> addingDays(int days, Instant at) const = 0;
     virtual bool isSameDay(Instant a, Instant b) const = 0;
+    // Seconds east of UTC that the zone's clocks show at `at`.
+    virtual int utcOffset(Instant at) const = 0;
     virtual std::string zone() const = 0;
 };
 
@@ -45,9 +47,9 @@ struct Region {
     std::shared_ptr<const DateFormats> formats;
     std::shared_ptr<const StringTable> strings;
 
-    // ICU-backed region for an IANA zone ("" = TZ, else the system's) and a locale id
-    // ("" = LC_ALL, LC_TIME/LC_MESSAGES, LANG). An unknown zone or locale falls back to UTC /
-    // en_US.
+    // Region for a zone of the system's time-zone database ("" = TZ, else the system's) and a
+    // locale id ("" = LC_ALL, LC_TIME/LC_MESSAGES, LANG), with the locale's texts from ICU. An
+    // unknown zone or locale falls back to UTC / en_US.
     static Region make(std::string_view zone = "", std::string_view locale = "");
     // UTC and en_US: what tests use unless they say otherwise.
     static const Region& standard();
