@@ -1,6 +1,8 @@
 // From laid-out content to drawing steps and tap regions.
 #include "platform/ui/render/WidgetRenderer.h"
 
+#include "platform/ui/render/Symbols.h"
+
 namespace platform::ui {
 
 namespace {
@@ -25,8 +27,8 @@ Rect moved(Rect r, Point by) {
 
 class Painter {
 public:
-    Painter(DisplayList& list, const Palette& palette, Point origin)
-        : list_(list), palette_(palette), origin_(origin) {}
+    Painter(DisplayList& list, const Palette& palette, Point origin, LayoutDirection direction)
+        : list_(list), palette_(palette), origin_(origin), direction_(direction) {}
 
     void view(const Node& node, const LayoutBox& box, const ShapeStyle& style) {
         level(node, box, node.modifiers.size(), style, false);
@@ -83,8 +85,11 @@ private:
                                               palette_.resolve(style)});
         } else if (auto* image = node.as<ImageValues>()) {
             if (!box.symbol) return;
+            bool mirrored =
+                direction_ == LayoutDirection::rightToLeft && mirroredRightToLeft(image->symbol);
             list_.items.emplace_back(DrawSymbol{frame, image->symbol, box.symbol->pointSize,
-                                                box.symbol->weight, palette_.resolve(style)});
+                                                box.symbol->weight, palette_.resolve(style),
+                                                mirrored});
         } else if (node.isShape()) {
             // A shape with no fill of its own is filled with the foreground style.
             if (!styled)
@@ -98,6 +103,7 @@ private:
     DisplayList& list_;
     const Palette& palette_;
     Point origin_;
+    LayoutDirection direction_;
 };
 
 const ContainerBackground* containerBackgroundOf(const Node& node) {
@@ -127,7 +133,7 @@ void collectRegions(const Node& node, const LayoutBox& box, Point origin,
 } // namespace
 
 DisplayList paint(const Node& content, const LayoutBox& layout, const Palette& palette, Size widget,
-                  const WidgetSettings& settings) {
+                  const WidgetSettings& settings, LayoutDirection direction) {
     DisplayList list;
     list.size = widget;
     ShapePath container{ShapePath::Kind::roundedRectangle,
@@ -140,7 +146,7 @@ DisplayList paint(const Node& content, const LayoutBox& layout, const Palette& p
     RGBA background = palette.background();
     if (auto* c = containerBackgroundOf(content)) background = palette.resolve(c->style);
     list.items.emplace_back(FillShape{container, background});
-    Painter(list, palette, {settings.contentMargin, settings.contentMargin})
+    Painter(list, palette, {settings.contentMargin, settings.contentMargin}, direction)
         .view(content, layout, ShapeStyle::primary());
     return list;
 }

@@ -18,9 +18,10 @@ WidgetPicture WidgetRenderer::render(NodePtr content, const Environment& environ
     const double margin = settings_.contentMargin;
     Size room{std::max(0.0, picture.size.width - 2 * margin),
               std::max(0.0, picture.size.height - 2 * margin)};
-    picture.layout = layout(*picture.content, room, measurer_);
+    picture.layout = layout(*picture.content, room, measurer_, environment.layoutDirection);
     Palette palette(environment.colorScheme, settings_.accentLight, settings_.accentDark);
-    picture.displayList = paint(*picture.content, picture.layout, palette, picture.size, settings_);
+    picture.displayList = paint(*picture.content, picture.layout, palette, picture.size, settings_,
+                                environment.layoutDirection);
     picture.hitRegions = hitRegions(*picture.content, picture.layout, picture.size, margin);
     return picture;
 }

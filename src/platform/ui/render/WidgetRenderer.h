@@ -56,7 +56,8 @@ private:
 
 // The drawing steps for laid-out content; exposed for tests of the drawing rules.
 DisplayList paint(const Node& content, const LayoutBox& layout, const Palette& palette, Size widget,
-                  const WidgetSettings& settings);
+                  const WidgetSettings& settings,
+                  LayoutDirection direction = LayoutDirection::leftToRight);
 std::vector<HitRegion> hitRegions(const Node& content, const LayoutBox& layout, Size widget,
                                   double margin);
 
