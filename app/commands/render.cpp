@@ -31,6 +31,9 @@ struct Shot {
     std::string kind;
     ui::WidgetFamily family;
     ui::ColorScheme scheme;
+    ui::LayoutDirection direction;
+
+    ui::Environment environment() const { return {family, scheme, direction}; }
 };
 
 const char* shortName(ui::WidgetFamily family) {
@@ -88,10 +91,9 @@ Content contentFor(const platform::WidgetConfiguration& widget, const Shot& shot
     if (!timeline) return content;
     content.entries = timeline->entries.size();
     if (index < 0 || static_cast<std::size_t>(index) >= timeline->entries.size()) return content;
-    content.tree = widget
-                       .content(timeline->entries[static_cast<std::size_t>(index)],
-                                ui::Environment{shot.family, shot.scheme})
-                       .node();
+    content.tree =
+        widget.content(timeline->entries[static_cast<std::size_t>(index)], shot.environment())
+            .node();
     return content;
 }
 
@@ -122,15 +124,14 @@ Exit renderAll(Context& context, const RenderOptions& options,
     for (auto& widget : widgets) {
         for (ui::WidgetFamily family : widget.families) {
             for (ui::ColorScheme scheme : {ui::ColorScheme::light, ui::ColorScheme::dark}) {
-                Shot shot{widget.kind, family, scheme};
+                Shot shot{widget.kind, family, scheme, context.direction};
                 Content content = contentFor(widget, shot, options.place, options.entry);
                 if (!content.tree) {
                     std::cerr << "error: render: " << suffixOf(widget.kind) << " has no entry "
                               << options.entry << "\n";
                     return Exit::Usage;
                 }
-                ui::WidgetPicture picture =
-                    renderer.render(content.tree, ui::Environment{family, scheme});
+                ui::WidgetPicture picture = renderer.render(content.tree, shot.environment());
                 std::string file = suffixOf(widget.kind) + "-" + shortName(family) + "-" +
                                    ui::name(scheme) + ".png";
                 if (!writeFile(std::filesystem::path(options.outDir) / file,
@@ -217,7 +218,7 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
         if (!options->tree && !options->out.empty() && !svg && !png)
             return usage("--out must name a .png or .svg file", "--out today.png");
 
-        Shot shot{widget->kind, *family, *scheme};
+        Shot shot{widget->kind, *family, *scheme, context.direction};
         Content content = contentFor(*widget, shot, options->place, options->entry);
         if (!content.tree)
             return usage("entry " + std::to_string(options->entry) +
@@ -229,8 +230,7 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
             return Exit::Done;
         }
         ui::WidgetRenderer renderer;
-        ui::WidgetPicture picture =
-            renderer.render(content.tree, ui::Environment{*family, *scheme});
+        ui::WidgetPicture picture = renderer.render(content.tree, shot.environment());
         if (!options->out.empty()) {
             std::string bytes = svg ? renderer.svg(picture) : renderer.png(picture, options->scale);
             if (!writeFile(options->out, bytes)) return Exit::No;

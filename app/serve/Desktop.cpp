@@ -268,11 +268,12 @@ std::shared_ptr<const DrawnWidget> Desktop::picture(const Shown& shown,
         auto found = pictures_.find(key);
         if (found != pictures_.end()) return found->second;
     }
-    platform::WidgetContent content = parts_.host.content(
-        shown.widget.kind, shown.timeline.entries[shown.entry], {shown.widget.family, scheme});
+    const platform::EnvironmentValues environment =
+        parts_.host.environment(shown.widget.family, scheme);
+    platform::WidgetContent content =
+        parts_.host.content(shown.widget.kind, shown.timeline.entries[shown.entry], environment);
     if (content.isEmpty()) return nullptr;
-    std::shared_ptr<const DrawnWidget> drawn =
-        drawWidget(content.node(), shown.widget.family, scheme);
+    std::shared_ptr<const DrawnWidget> drawn = drawWidget(content.node(), environment);
     std::lock_guard lock(mutex_);
     // Pictures of older timelines are of no further use; drop the oldest first.
     while (pictures_.size() >= keptPictures) {
@@ -304,6 +305,7 @@ Reply Desktop::state() {
     Json state = {
         {"version", feed_.version()},
         {"demo", parts_.scenarios.has_value()},
+        {"direction", platform::ui::name(parts_.host.layoutDirection())},
         {"clock",
          {{"virtual", clock.virtualTime},
           {"now", milliseconds(clock.at)},
@@ -472,9 +474,10 @@ Reply Desktop::galleryImage(std::string_view kind, std::string_view family, std:
         placeholder ? parts_.host.placeholder(kind, *size)
                     : parts_.host.snapshot(kind, *size, {}, /*isPreview=*/true);
     if (!entry) return Reply::error(500, "the provider gave no entry");
-    platform::WidgetContent content = parts_.host.content(kind, *entry, {*size, *colorScheme});
+    const platform::EnvironmentValues environment = parts_.host.environment(*size, *colorScheme);
+    platform::WidgetContent content = parts_.host.content(kind, *entry, environment);
     if (content.isEmpty()) return Reply::error(500, "the widget drew nothing");
-    return Reply{200, drawWidget(content.node(), *size, *colorScheme)->png, "image/png"};
+    return Reply{200, drawWidget(content.node(), environment)->png, "image/png"};
 }
 
 Reply Desktop::add(std::string_view kind, std::string_view family) {

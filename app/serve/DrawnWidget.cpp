@@ -26,10 +26,9 @@ platform::ui::Size familySize(platform::WidgetFamily family) {
 }
 
 std::shared_ptr<const DrawnWidget> drawWidget(const platform::ui::NodePtr& content,
-                                              platform::WidgetFamily family,
-                                              platform::ColorScheme scheme) {
+                                              const platform::EnvironmentValues& environment) {
     const platform::ui::WidgetRenderer& drawer = renderer();
-    platform::ui::WidgetPicture picture = drawer.render(content, {family, scheme});
+    platform::ui::WidgetPicture picture = drawer.render(content, environment);
     auto drawn = std::make_shared<DrawnWidget>();
     drawn->size = picture.size;
     drawn->png = drawer.png(picture, drawn->scale);
