@@ -15,8 +15,9 @@ namespace ui = platform::ui;
 using ui::WidgetFamily;
 
 constexpr double margin = 12;
-const ui::Environment rtlMedium{WidgetFamily::systemMedium, ui::ColorScheme::light,
-                                ui::LayoutDirection::rightToLeft};
+const ui::Environment rtlMedium =
+    ui::environmentFor(WidgetFamily::systemMedium, ui::ColorScheme::light,
+                       ui::WidgetRenderingMode::fullColor, ui::LayoutDirection::rightToLeft);
 
 class RightToLeftWidget : public ::testing::Test {
 protected:
@@ -85,8 +86,9 @@ TEST_F(RightToLeftWidget, OnlyTheSymbolsThePlatformFlipsAreDrawnMirrored) {
         const char* symbol;
         bool mirrored;
     };
-    ui::Environment rtlSmall{WidgetFamily::systemSmall, ui::ColorScheme::light,
-                             ui::LayoutDirection::rightToLeft};
+    const ui::Environment rtlSmall =
+        ui::environmentFor(WidgetFamily::systemSmall, ui::ColorScheme::light,
+                           ui::WidgetRenderingMode::fullColor, ui::LayoutDirection::rightToLeft);
     ui::Environment ltrSmall{WidgetFamily::systemSmall};
     ui::View actions = QuickActionsView{entryOf(s.build())}.body(rtlSmall);
     Case cases[] = {

@@ -120,7 +120,7 @@ public:
     LayoutDirection layoutDirection() const { return direction_; }
     // What the host tells a widget's content views: its family, the scheme, the direction.
     EnvironmentValues environment(WidgetFamily family, ColorScheme scheme) const {
-        return {family, scheme, direction_};
+        return ui::environmentFor(family, scheme, ui::WidgetRenderingMode::fullColor, direction_);
     }
 
     // The content the widget shows now, built for its family and the colour scheme.
