@@ -15,13 +15,16 @@ void addGlobals(CLI::App& app, Globals& globals) {
                    "IANA time zone of the calendar (default TZ, else the system's)");
     app.add_option("--locale", globals.locale,
                    "Locale of date formats and strings (default from LC_ALL, LANG)");
+    app.add_option("--direction", globals.direction,
+                   "Layout direction, ltr or rtl (default from the locale)");
 }
 
 // The first word of the command line that is not an option or a global option's value: the command.
 std::string commandWord(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string_view word = argv[i];
-        if (word == "--folder" || word == "--now" || word == "--tz" || word == "--locale") {
+        if (word == "--folder" || word == "--now" || word == "--tz" || word == "--locale" ||
+            word == "--direction") {
             ++i;
             continue;
         }

@@ -38,6 +38,11 @@ struct Shot {
     ui::WidgetFamily family;
     ui::ColorScheme scheme;
     ui::WidgetRenderingMode mode = ui::WidgetRenderingMode::fullColor;
+    ui::LayoutDirection direction = ui::LayoutDirection::leftToRight;
+
+    ui::Environment environment() const {
+        return ui::environmentFor(family, scheme, mode, direction);
+    }
 };
 
 const char* shortName(ui::WidgetFamily family) {
@@ -95,10 +100,9 @@ Content contentFor(const platform::WidgetConfiguration& widget, const Shot& shot
     if (!timeline) return content;
     content.entries = timeline->entries.size();
     if (index < 0 || static_cast<std::size_t>(index) >= timeline->entries.size()) return content;
-    content.tree = widget
-                       .content(timeline->entries[static_cast<std::size_t>(index)],
-                                ui::environmentFor(shot.family, shot.scheme, shot.mode))
-                       .node();
+    content.tree =
+        widget.content(timeline->entries[static_cast<std::size_t>(index)], shot.environment())
+            .node();
     return content;
 }
 
@@ -131,15 +135,14 @@ Exit renderAll(Context& context, const RenderOptions& options,
     for (auto& widget : widgets) {
         for (ui::WidgetFamily family : widget.families) {
             for (auto [scheme, mode] : appearances(*modes)) {
-                Shot shot{widget.kind, family, scheme, mode};
+                Shot shot{widget.kind, family, scheme, mode, context.direction};
                 Content content = contentFor(widget, shot, options.place, options.entry);
                 if (!content.tree) {
                     std::cerr << "error: render: " << suffixOf(widget.kind) << " has no entry "
                               << options.entry << "\n";
                     return Exit::Usage;
                 }
-                ui::WidgetPicture picture =
-                    renderer.render(content.tree, ui::environmentFor(family, scheme, mode));
+                ui::WidgetPicture picture = renderer.render(content.tree, shot.environment());
                 std::string file = suffixOf(widget.kind) + "-" + shortName(family) + "-" +
                                    ui::name(scheme) + modeSuffix(mode) + ".png";
                 if (!writeFile(std::filesystem::path(options.outDir) / file,
@@ -244,7 +247,7 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
         if (wantsMotion(options->motion))
             return renderMotion(context,
                                 {*widget, *family, *scheme, *mode, options->place, options->entry,
-                                 options->scale, options->out, options->outDir},
+                                 options->scale, options->out, options->outDir, context.direction},
                                 options->motion);
         bool svg =
             options->out.size() >= 4 && options->out.substr(options->out.size() - 4) == ".svg";
@@ -253,7 +256,7 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
         if (!options->tree && !options->out.empty() && !svg && !png)
             return usage("--out must name a .png or .svg file", "--out today.png");
 
-        Shot shot{widget->kind, *family, *scheme, *mode};
+        Shot shot{widget->kind, *family, *scheme, *mode, context.direction};
         Content content = contentFor(*widget, shot, options->place, options->entry);
         if (!content.tree)
             return usage("entry " + std::to_string(options->entry) +
@@ -265,8 +268,7 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
             return Exit::Done;
         }
         ui::WidgetRenderer renderer({}, context.region.formats->locale());
-        ui::WidgetPicture picture =
-            renderer.render(content.tree, ui::environmentFor(*family, *scheme, *mode));
+        ui::WidgetPicture picture = renderer.render(content.tree, shot.environment());
         if (!options->out.empty()) {
             std::string bytes = svg ? renderer.svg(picture) : renderer.png(picture, options->scale);
             if (!writeFile(options->out, bytes)) return Exit::No;

@@ -113,6 +113,7 @@ Exit runPreview(Context& context, const ServeOptions& options) {
         containers->containerURL(larkspin::config::groupIdentifier());
 
     platform::WidgetHost host(clock, larkspin::LarkspinMacWidgets{store, context.region});
+    host.setLayoutDirection(context.direction);
     larkspin::registerIntents(host.intents(), store, host, context.region);
 
     std::optional<serve::PlacementFile> placements;

@@ -203,11 +203,12 @@ std::shared_ptr<const DrawnWidget> Desktop::picture(const Shown& shown,
                                                     platform::ColorScheme scheme) {
     PictureKey key{shown.widget.id, shown.generation, shown.entry, scheme};
     if (std::shared_ptr<const DrawnWidget> kept = pictures_.find(key)) return kept;
-    platform::WidgetContent content = parts_.host.content(
-        shown.widget.kind, shown.timeline.entries[shown.entry], {shown.widget.family, scheme});
+    const platform::EnvironmentValues environment =
+        parts_.host.environment(shown.widget.family, scheme);
+    platform::WidgetContent content =
+        parts_.host.content(shown.widget.kind, shown.timeline.entries[shown.entry], environment);
     if (content.isEmpty()) return nullptr;
-    std::shared_ptr<const DrawnWidget> drawn =
-        drawWidget(content.node(), shown.widget.family, scheme);
+    std::shared_ptr<const DrawnWidget> drawn = drawWidget(content.node(), environment);
     pictures_.keep(key, drawn);
     return drawn;
 }
@@ -273,9 +274,10 @@ Reply Desktop::galleryImage(std::string_view kind, std::string_view family, std:
         placeholder ? parts_.host.placeholder(kind, *size)
                     : parts_.host.snapshot(kind, *size, {}, /*isPreview=*/true);
     if (!entry) return Reply::error(500, "the provider gave no entry");
-    platform::WidgetContent content = parts_.host.content(kind, *entry, {*size, *colorScheme});
+    const platform::EnvironmentValues environment = parts_.host.environment(*size, *colorScheme);
+    platform::WidgetContent content = parts_.host.content(kind, *entry, environment);
     if (content.isEmpty()) return Reply::error(500, "the widget drew nothing");
-    return Reply{200, drawWidget(content.node(), *size, *colorScheme)->png, "image/png"};
+    return Reply{200, drawWidget(content.node(), environment)->png, "image/png"};
 }
 
 Reply Desktop::add(std::string_view kind, std::string_view family) {
@@ -347,12 +349,12 @@ Reply Desktop::tap(std::string_view id, std::optional<long> entry, double x, dou
         return Reply::error(422, "the tap lies outside the widget");
     // Tap targets come from the layout alone and do not depend on the colour scheme: nothing is
     // drawn to find them.
+    const platform::EnvironmentValues environment =
+        parts_.host.environment(shown->widget.family, platform::ColorScheme::light);
     platform::WidgetContent content =
-        parts_.host.content(shown->widget.kind, shown->timeline.entries[shown->entry],
-                            {shown->widget.family, platform::ColorScheme::light});
+        parts_.host.content(shown->widget.kind, shown->timeline.entries[shown->entry], environment);
     if (content.isEmpty()) return Reply::error(500, "the widget drew nothing");
-    platform::TapTarget target = targetAt(
-        widgetRegions(content.node(), shown->widget.family, platform::ColorScheme::light), {x, y});
+    platform::TapTarget target = targetAt(widgetRegions(content.node(), environment), {x, y});
     platform::TapOutcome outcome = parts_.host.tap(target);
     PageJson answer = {{"outcome", platform::name(outcome)}};
     if (outcome == platform::TapOutcome::openedURL && target.url) {

@@ -94,6 +94,13 @@ Exit runLayoutAudit(Context& context, const LayoutAuditOptions& options,
                       << "\nhint: --locales en_US,de_DE\n";
             return Exit::Usage;
         }
+    // Each locale's pictures are laid out in its own direction, as its readers see them.
+    auto environmentIn = [](const platform::Region& region, ui::WidgetFamily family,
+                            ui::ColorScheme scheme) {
+        return ui::environmentFor(family, scheme, ui::WidgetRenderingMode::fullColor,
+                                  region.rightToLeft ? ui::LayoutDirection::rightToLeft
+                                                     : ui::LayoutDirection::leftToRight);
+    };
     const std::string zone = context.region.calendar->zone();
     Tally tally;
     Json pictures = Json::array();
@@ -112,7 +119,7 @@ Exit runLayoutAudit(Context& context, const LayoutAuditOptions& options,
                         return Exit::Usage;
                     }
                     ui::WidgetPicture picture =
-                        renderer.render(std::move(content), ui::Environment{family, scheme});
+                        renderer.render(std::move(content), environmentIn(region, family, scheme));
                     pictures.push_back(pictureJson(locale, widget, family, scheme,
                                                    renderer.auditTexts(picture), own, tally));
                 }

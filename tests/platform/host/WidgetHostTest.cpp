@@ -102,7 +102,8 @@ struct ShelfProvider {
 
 platform::ui::View cardView(const Card& card, const platform::EnvironmentValues& environment) {
     return platform::ui::Text(card.text + " " + platform::ui::name(environment.widgetFamily) + " " +
-                              platform::ui::name(environment.colorScheme));
+                              platform::ui::name(environment.colorScheme) + " " +
+                              platform::ui::name(environment.layoutDirection));
 }
 
 std::string shownText(WidgetHost& host, platform::WidgetId id) {
@@ -265,7 +266,12 @@ TEST_F(WidgetHostTest, BuildsContentForTheWidgetsFamilyAndScheme) {
     const auto id = *host.place("notes", WidgetFamily::systemMedium);
     auto content = host.content(id, platform::ColorScheme::dark);
     ASSERT_FALSE(content.isEmpty());
-    EXPECT_EQ(content.node()->as<platform::ui::TextValues>()->text, "r1+0 systemMedium dark");
+    EXPECT_EQ(content.node()->as<platform::ui::TextValues>()->text, "r1+0 systemMedium dark ltr");
+    // The layout direction is the host's, for every widget.
+    host.setLayoutDirection(platform::LayoutDirection::rightToLeft);
+    EXPECT_EQ(
+        host.content(id, platform::ColorScheme::light).node()->as<platform::ui::TextValues>()->text,
+        "r1+0 systemMedium light rtl");
     // The configuration builds content for entries of its provider's type only.
     EXPECT_FALSE(host.content("notes", HostedEntry::of(Card{clock.now(), "x"}), {}).isEmpty());
     struct Other {

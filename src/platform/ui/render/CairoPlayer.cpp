@@ -192,7 +192,16 @@ void play(cairo_t* cr, const DisplayList& list, const PangoTextMeasurer& text, d
                     text.drawText(cr, step.request(), step.frame.x, step.frame.y);
                 } else if constexpr (std::is_same_v<T, DrawSymbol>) {
                     setColor(cr, step.color);
+                    if (step.mirrored) {
+                        // Flipped about the frame's middle, so it stays in the same place.
+                        double middle = step.frame.x + step.frame.width / 2;
+                        cairo_save(cr);
+                        cairo_translate(cr, middle, 0);
+                        cairo_scale(cr, -1, 1);
+                        cairo_translate(cr, -middle, 0);
+                    }
                     text.drawSymbol(cr, step.symbol, step.size, step.frame.x, step.frame.y);
+                    if (step.mirrored) cairo_restore(cr);
                 } else if constexpr (std::is_same_v<T, PushClip>) {
                     cairo_save(cr);
                     path(cr, step.shape);
