@@ -8,8 +8,6 @@ namespace larkspin {
 
 namespace {
 
-constexpr double tickWindowMs = 3000;
-
 std::optional<platform::Bytes> readFile(const std::optional<std::filesystem::path>& folder,
                                         const char* name) {
     if (!folder) return std::nullopt;
@@ -40,7 +38,7 @@ SnapshotRef WidgetStore::snapshot() const {
     auto bytes = readFile(folder(), "widgets.json");
     if (!bytes) return nullptr;
     SnapshotRef snapshot = decodeSnapshot(std::move(*bytes));
-    if (!snapshot || snapshot->v != 1) return nullptr;
+    if (!snapshot || !snapshot->supported()) return nullptr;
     return snapshot;
 }
 
@@ -66,14 +64,15 @@ void WidgetStore::toggle(std::string_view id) const {
     platform::FolderLock lock(*shared);
     TickTable ticks = readTicks(shared);
     auto entry = ticks.find(id);
-    if (entry != ticks.end() && entry->second + tickWindowMs > now) {
+    if (entry != ticks.end() && entry->second + TickWindow::seconds * 1000 > now) {
         ticks.erase(entry);
     } else {
         ticks.insert_or_assign(std::string(id), now);
     }
     auto bytes = encodeTicks(ticks);
     if (!bytes) return;
-    platform::replaceAll(*shared / "ticks.json", *bytes);
+    // A failed write leaves the old table whole, and the next tap tries again.
+    (void)platform::replaceAll(*shared / "ticks.json", *bytes);
 }
 
 } // namespace larkspin
