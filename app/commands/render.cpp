@@ -5,6 +5,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/ui/render/WidgetRenderer.h"
 #include "platform/ui/tree/TreeJson.h"
+#include "render/PictureFolderComparison.h"
 
 #include <filesystem>
 #include <iostream>
@@ -24,6 +25,7 @@ struct RenderOptions {
     bool tree = false;
     bool all = false;
     std::string outDir;
+    std::string compare;
 };
 
 // One picture to draw: a widget, a family and an appearance.
@@ -176,6 +178,8 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
     sub.add_flag("--tree", options->tree, "Print the view tree as JSON instead of drawing");
     sub.add_flag("--all", options->all, "Every widget at every family, light and dark");
     sub.add_option("--out-dir", options->outDir, "Where --all writes its pictures and index.json");
+    sub.add_option("--compare", options->compare,
+                   "With --all: compare with the pictures in OLD, write diffs and compare.html");
     return [options](Context& context) {
         if (options->scale != 1 && options->scale != 2)
             return usage("--scale must be 1 or 2", "--scale 2");
@@ -188,8 +192,13 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
             if (!options->kind.empty() || options->tree || !options->out.empty())
                 return usage("--all draws every widget; it takes no KIND, --tree or --out",
                              "larkspin-widgets render --all --out-dir pictures");
-            return renderAll(context, *options, widgets);
+            Exit drawn = renderAll(context, *options, widgets);
+            if (drawn != Exit::Done || options->compare.empty()) return drawn;
+            return compareRendered(options->outDir, options->compare);
         }
+        if (!options->compare.empty())
+            return usage("--compare needs --all",
+                         "larkspin-widgets render --all --out-dir new --compare old");
         if (options->kind.empty())
             return usage("which widget?",
                          "larkspin-widgets render today --family small --out today.png");
