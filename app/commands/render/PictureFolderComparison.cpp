@@ -1,4 +1,4 @@
-#include "render/PictureFolderComparison.h"
+#include "PictureFolderComparison.h"
 
 #include "EntryJson.h"
 #include "Exit.h"
