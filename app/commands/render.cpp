@@ -6,6 +6,7 @@
 #include "platform/ui/render/WidgetRenderer.h"
 #include "platform/ui/tree/TreeJson.h"
 #include "render/LayoutAudit.h"
+#include "render/PictureFolderComparison.h"
 #include "render/RenderMotion.h"
 
 #include <filesystem>
@@ -26,6 +27,7 @@ struct RenderOptions {
     bool tree = false;
     bool all = false;
     std::string outDir;
+    std::string compare;
     bool audit = false;
     std::string locales;
     bool strict = false;
@@ -189,6 +191,8 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
     sub.add_flag("--tree", options->tree, "Print the view tree as JSON instead of drawing");
     sub.add_flag("--all", options->all, "Every widget at every family, light and dark");
     sub.add_option("--out-dir", options->outDir, "Where --all writes its pictures and index.json");
+    sub.add_option("--compare", options->compare,
+                   "With --all: compare with the pictures in OLD, write diffs and compare.html");
     sub.add_flag("--audit", options->audit, "With --all: print the texts cut or clipped as JSON");
     sub.add_option("--locales", options->locales, "The audit's locales (default: all): en_US,de");
     sub.add_flag("--strict", options->strict, "The audit fails on an unintended cut or a box");
@@ -220,8 +224,13 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
             if (!options->kind.empty() || options->tree || !options->out.empty())
                 return usage("--all draws every widget; it takes no KIND, --tree or --out",
                              "larkspin-widgets render --all --out-dir pictures");
-            return renderAll(context, *options, widgets);
+            Exit drawn = renderAll(context, *options, widgets);
+            if (drawn != Exit::Done || options->compare.empty()) return drawn;
+            return compareRendered(options->outDir, options->compare);
         }
+        if (!options->compare.empty())
+            return usage("--compare needs --all",
+                         "larkspin-widgets render --all --out-dir new --compare old");
         if (options->kind.empty())
             return usage("which widget?",
                          "larkspin-widgets render today --family small --out today.png");

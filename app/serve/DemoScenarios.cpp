@@ -2,6 +2,7 @@
 
 #include "DemoFolder.h"
 #include "model/Decoding.h"
+#include "model/WidgetSnapshot.h"
 #include "platform/foundation/Files.h"
 #include "serve/SnapshotJson.h"
 
@@ -91,7 +92,7 @@ bool rewrite(std::string_view id, const fs::path& staging,
         (*snapshot)["meetings"] = Json::array();
         snapshot->erase("more");
     } else if (id == "otherVersion") {
-        (*snapshot)["v"] = 2;
+        (*snapshot)["v"] = larkspin::WidgetSnapshot::supportedVersion + 1;
     } else if (id == "listDeleted") {
         deleteList(*snapshot, shownLists);
     } else {

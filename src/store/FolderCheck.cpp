@@ -40,11 +40,12 @@ FileCheck checkSnapshot(const std::filesystem::path& folder) {
     auto decoded = diagnoseSnapshot(*bytes);
     judge(check, decoded);
     if (decoded.value) {
-        std::int64_t v = (*decoded.value)->v;
-        check.version = v;
-        if (v != 1) {
+        const WidgetSnapshot& snapshot = **decoded.value;
+        check.version = snapshot.v;
+        if (!snapshot.supported()) {
             check.status = Status::Unusable;
-            check.reason = "unsupported version " + std::to_string(v) + " (only version 1 is read)";
+            check.reason = "unsupported version " + std::to_string(snapshot.v) + " (only version " +
+                           std::to_string(WidgetSnapshot::supportedVersion) + " is read)";
         }
     }
     return check;

@@ -10,8 +10,6 @@ namespace larkspin {
 
 namespace {
 
-constexpr double tickWindowMs = 3000;
-
 std::optional<platform::Bytes> readFile(const std::optional<std::filesystem::path>& folder,
                                         const char* name) {
     if (!folder) return std::nullopt;
@@ -58,7 +56,7 @@ SnapshotRef WidgetStore::snapshot() const {
     auto bytes = readFile(folder(), "widgets.json");
     if (!bytes) return nullptr;
     SnapshotRef snapshot = decodeSnapshot(std::move(*bytes));
-    if (!snapshot || snapshot->v != 1) return nullptr;
+    if (!snapshot || !snapshot->supported()) return nullptr;
     return snapshot;
 }
 
@@ -104,7 +102,7 @@ TickOutcome WidgetStore::toggleLocked(const std::filesystem::path& shared,
     TickTable ticks = std::move(*read);
     double now = clock_.now().milliseconds();
     auto entry = ticks.find(id);
-    if (entry != ticks.end() && entry->second + tickWindowMs > now) {
+    if (entry != ticks.end() && entry->second + TickWindow::seconds * 1000 > now) {
         ticks.erase(entry);
         outcome.result = TickOutcome::Result::undone;
     } else {

@@ -1,4 +1,6 @@
 // End-to-end runs of the built program: link, check and tick.
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -55,16 +57,11 @@ Outcome run(const std::vector<std::string>& args) {
 
 class SharedFolderCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/larkspin-cli-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(pattern));
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
     void write(const char* name, const std::string& content) {
         std::ofstream(folder / name, std::ios::binary) << content;
     }
-    fs::path folder;
+    larkspin::testing::TemporaryFolder temporary{"larkspin-cli"};
+    const fs::path folder = temporary.path();
 };
 
 TEST(LinkCommand, PrintsTheLink) {

@@ -2,6 +2,8 @@
 
 #include "model/Decoding.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -20,13 +22,6 @@ constexpr double T = 1765530000000; // ms
 // A fresh shared folder per test, and a store over it whose clock the test sets.
 class WidgetStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/larkspin-store-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(pattern));
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     void write(const char* name, std::string_view content) {
         std::ofstream(folder / name, std::ios::binary) << content;
     }
@@ -48,7 +43,8 @@ protected:
         return names;
     }
 
-    fs::path folder;
+    larkspin::testing::TemporaryFolder temporary{"larkspin-store"};
+    const fs::path folder = temporary.path();
     platform::FixedGroupContainer containers{std::nullopt};
     std::unique_ptr<platform::Clock> clock;
 

@@ -49,7 +49,8 @@ std::optional<Bytes> readAll(const std::filesystem::path& file, ReadFault* fault
 // to disk and then renamed over the old one, so a reader sees the old or the new content, never a
 // mix. False when that fails; the old file is then unchanged and the temporary file is gone.
 // Temporary files of earlier writers of the same file that were killed mid-write are removed.
-bool replaceAll(const std::filesystem::path& file, std::string_view bytes);
+// The answer must be read: a write that fails in silence loses what it was to keep.
+[[nodiscard]] bool replaceAll(const std::filesystem::path& file, std::string_view bytes);
 
 // Holds an exclusive lock on a folder for its life, so that read-change-replace sequences of
 // cooperating processes on files of that folder run one after the other. The lock is flock(2) on

@@ -1,5 +1,7 @@
 #include "platform/foundation/Files.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,14 +21,9 @@ namespace fs = std::filesystem;
 
 class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/larkspin-files-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(pattern));
-        folder = pattern;
-    }
+    // A test may take away the folder's permissions; give them back so that it can go.
     void TearDown() override {
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(folder);
     }
     std::string contentOf(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -41,7 +38,8 @@ protected:
         std::sort(all.begin(), all.end());
         return all;
     }
-    fs::path folder;
+    larkspin::testing::TemporaryFolder temporary{"larkspin-files"};
+    const fs::path folder = temporary.path();
 };
 
 TEST_F(FilesTest, ReadAllGivesTheWholeFileWithZeroPadding) {
@@ -156,7 +154,7 @@ TEST_F(FilesTest, ReadersSeeWholeVersionsOnly) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         for (unsigned i = 0;; ++i)
-            replaceAll(file, std::string(size, i % 2 ? 'a' : 'b'));
+            (void)replaceAll(file, std::string(size, i % 2 ? 'a' : 'b')); // only the reader checks
     }
     for (int read = 0; read < 300; ++read) {
         auto bytes = readAll(file);
