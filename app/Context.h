@@ -15,6 +15,7 @@ struct Globals {
     std::string now;
     std::string tz;
     std::string locale;
+    bool json = false; // JSON even where a table for people would be shown
 };
 
 // What every command runs against: the injected clock, shared folder, zone and locale.
