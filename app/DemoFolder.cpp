@@ -151,7 +151,7 @@ bool writeDemoFolder(const std::filesystem::path& dir, platform::Instant now,
         return false;
     }
     Moments moments = momentsAround(now, *region.calendar);
-    return write(dir / "widgets.json", dumped(demoSnapshot(moments, region)), problem) &&
+    return write(dir / "widgets.json", demoSnapshot(moments, region).dump(2), problem) &&
            write(dir / "done.json", Json::array({"r-plants", "r-old"}).dump(), problem) &&
            write(dir / "key.txt", randomKey() + "\n", problem);
 }

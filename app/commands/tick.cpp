@@ -1,4 +1,6 @@
 #include "Command.h"
+#include "Output.h"
+#include "Say.h"
 
 #include "intents/RegisterIntents.h"
 #include "intents/TickReminderIntent.h"
@@ -21,6 +23,16 @@ public:
     std::vector<std::string> reloads;
 };
 
+bool reminderIn(const larkspin::SnapshotRef& snapshot, std::string_view id) {
+    if (!snapshot) return false;
+    auto has = [&](const std::vector<larkspin::WidgetReminder>& reminders) {
+        for (const larkspin::WidgetReminder& reminder : reminders)
+            if (reminder.id == id) return true;
+        return false;
+    };
+    return has(snapshot->reminders) || (snapshot->more && has(*snapshot->more));
+}
+
 } // namespace
 
 // What a tap on a reminder's tick button does: the host rebuilds TickReminderIntent from the
@@ -35,6 +47,9 @@ std::function<Exit(Context&)> setupTick(CLI::App& sub) {
         platform::IntentRunner runner;
         larkspin::registerIntents(runner, store, center, context.region);
 
+        if (store.folder() && !reminderIn(store.snapshot(), *id))
+            warning("tick", "no reminder has the id " + inQuotes(*id) +
+                                " in widgets.json; the tick is recorded all the same");
         runner.run(platform::storedIntent(larkspin::TickReminderIntent(*id)));
         for (const std::string& kind : center.reloads)
             std::cerr << "reloaded the timelines of " << kind << "\n";
@@ -54,8 +69,7 @@ std::function<Exit(Context&)> setupTick(CLI::App& sub) {
         }
         answer["ticked"] = outcome->result == larkspin::TickOutcome::Result::ticked;
         if (outcome->result == larkspin::TickOutcome::Result::ticked) answer["at"] = outcome->at;
-        std::cout << answer.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-                  << "\n";
+        std::cout << jsonText(answer) << "\n";
         return Exit::Done;
     };
 }
