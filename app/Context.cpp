@@ -41,6 +41,24 @@ std::optional<platform::Instant> parseMoment(std::string_view text) {
     return platform::instantFromIso8601(text);
 }
 
+// --direction, else the way the locale's language is written.
+static bool layoutDirectionOf(const std::string& given, const platform::Region& region,
+                              platform::ui::LayoutDirection& direction) {
+    using platform::ui::LayoutDirection;
+    if (given.empty()) {
+        direction =
+            region.rightToLeft ? LayoutDirection::rightToLeft : LayoutDirection::leftToRight;
+        return true;
+    }
+    if (auto named = platform::ui::layoutDirectionNamed(given)) {
+        direction = *named;
+        return true;
+    }
+    std::cerr << "error: --direction must be ltr or rtl, not " << given
+              << "\nhint: --direction rtl\n";
+    return false;
+}
+
 std::optional<Context> Context::make(const Globals& globals) {
     Context context;
     if (globals.now.empty()) {
@@ -97,6 +115,8 @@ std::optional<Context> Context::make(const Globals& globals) {
         return std::nullopt;
     }
     context.region = platform::Region::make(zone, globals.locale);
+    if (!layoutDirectionOf(globals.direction, context.region, context.direction))
+        return std::nullopt;
     context.store = std::make_unique<larkspin::WidgetStore>(*context.containers, *context.clock);
     return context;
 }

@@ -2,6 +2,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/GroupContainers.h"
 #include "platform/foundation/Region.h"
+#include "platform/ui/tree/Environment.h"
 #include "store/WidgetStore.h"
 
 #include <memory>
@@ -15,6 +16,8 @@ struct Globals {
     std::string now;
     std::optional<std::string> tz; // given but empty is an error, not "the default"
     std::string locale;
+    std::string direction; // "ltr", "rtl" or empty: the locale's
+    bool json = false; // JSON even where a table for people would be shown
 };
 
 // What every command runs against: the injected clock, shared folder, zone and locale.
@@ -22,6 +25,7 @@ struct Context {
     std::unique_ptr<platform::Clock> clock;
     std::unique_ptr<platform::GroupContainers> containers;
     platform::Region region;
+    platform::ui::LayoutDirection direction = platform::ui::LayoutDirection::leftToRight;
     std::unique_ptr<larkspin::WidgetStore> store;
 
     // Builds the context; on a bad value writes a one-line reason to stderr and returns none.

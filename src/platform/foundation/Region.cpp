@@ -3,6 +3,7 @@
 #include "platform/foundation/IcuDateFormats.h"
 #include "platform/foundation/PoStringTable.h"
 #include "platform/foundation/ZoneCalendar.h"
+#include "platform/foundation/PseudoStringTable.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,7 @@ bool isoCountry(const char* country) {
 // Whether ICU has locale data for the language (and the region, when one is named).
 bool knownNormalizedLocale(const std::string& name) {
     if (name.empty()) return false;
+    if (pseudolocaleNamed(name)) return true;
     icu::Locale locale(name.c_str());
     if (locale.isBogus() || !*locale.getLanguage()) return false;
     if (*locale.getCountry() && !isoCountry(locale.getCountry())) return false;
@@ -54,6 +56,11 @@ std::string environmentLocale(std::initializer_list<const char*> variables) {
     return "en_US";
 }
 
+// The script ICU expects for the language decides (ar_XB, a pseudolocale of Arabic, included).
+bool writtenRightToLeft(const std::string& name) {
+    return icu::Locale(name.c_str()).isRightToLeft();
+}
+
 } // namespace
 
 Region Region::make(std::string_view zone, std::string_view locale) {
@@ -67,9 +74,15 @@ Region Region::make(std::string_view zone, std::string_view locale) {
         timeLocale = environmentLocale({"LC_ALL", "LC_TIME", "LANG"});
         messagesLocale = environmentLocale({"LC_ALL", "LC_MESSAGES", "LANG"});
     }
+    if (pseudolocaleNamed(timeLocale)) timeLocale = "en_US";
     auto calendar = std::make_shared<ZoneCalendar>(zoneName);
+    std::shared_ptr<const StringTable> strings;
+    if (auto pseudo = pseudolocaleNamed(messagesLocale))
+        strings = std::make_shared<PseudoStringTable>(*pseudo);
+    else
+        strings = std::make_shared<PoStringTable>(messagesLocale);
     return Region{calendar, std::make_shared<IcuDateFormats>(timeLocale, calendar),
-                  std::make_shared<PoStringTable>(messagesLocale)};
+                  std::move(strings), writtenRightToLeft(messagesLocale)};
 }
 
 const Region& Region::standard() {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -152,7 +153,7 @@ TEST(StringTable, GermanFallsBackToTheLanguageAndEnglishToItself) {
     EXPECT_EQ(Region::make("UTC", "de_AT").L("Open Larkspin"), "Larkspin öffnen");
     EXPECT_EQ(Region::make("UTC", "de_DE").L("Not in any table"), "Not in any table");
     EXPECT_EQ(Region::make("UTC", "en_US").L("Nothing due today"), "Nothing due today");
-    EXPECT_EQ(Region::make("UTC", "fr_FR").L("Reminders"), "Reminders");
+    EXPECT_EQ(Region::make("UTC", "fi_FI").L("Reminders"), "Reminders"); // no Finnish table
     // "Tomorrow" is shown untranslated unless the host app's words say otherwise.
     EXPECT_EQ(Region::make("UTC", "de_DE").L("Tomorrow"), "Tomorrow");
 }
@@ -225,11 +226,17 @@ msgid "Broken
 msgstr "Kaputt"
 msgid "After"
 msgstr "Danach")po");
-    platform::PoCatalog expected = {{"Plain", "Schlicht"},
-                                    {"Split line", "Geteilte Zeile"},
-                                    {"Quote \"and\" escapes\t", "Zitat \"und\" Escapes\n"},
-                                    {"After", "Danach"}};
-    EXPECT_EQ(catalog, expected);
+    std::map<std::string, std::string, std::less<>> expected = {
+        {"Plain", "Schlicht"},
+        {"Split line", "Geteilte Zeile"},
+        {"Quote \"and\" escapes\t", "Zitat \"und\" Escapes\n"},
+        {"After", "Danach"}};
+    EXPECT_EQ(catalog.texts, expected);
+    // A text with a count keeps its forms apart from the plain texts.
+    std::map<std::string, std::vector<std::string>, std::less<>> plurals = {
+        {"File", {"Datei", "Dateien"}}};
+    EXPECT_EQ(catalog.plurals, plurals);
+    EXPECT_EQ(catalog.language, "de");
 }
 
 TEST(Region, OneRegionAnswersManyThreadsAtOnce) {
