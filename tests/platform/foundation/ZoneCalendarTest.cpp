@@ -1,4 +1,5 @@
 #include "platform/foundation/ZoneCalendar.h"
+#include "cli/RunProgram.h"
 #include "platform/foundation/Region.h"
 
 #include <gtest/gtest.h>
@@ -136,18 +137,9 @@ std::optional<std::string> zic() {
     return std::nullopt;
 }
 
-class CompiledZone : public ::testing::Test {
+// A temporary folder that serves as the time-zone database.
+class CompiledZone : public larkspin::testing::FolderTest {
 protected:
-    std::filesystem::path folder;
-
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "larkspin-zones-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     // Compiles `source` into the folder, replacing any zone of the same name.
     void compile(const std::string& source) {
         std::filesystem::path file = folder / "source.zi";
