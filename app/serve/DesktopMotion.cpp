@@ -21,7 +21,7 @@ Desktop::motionPicture(std::string_view id, std::optional<long> entry,
     if (!colorScheme) return Reply::error(400, "scheme must be light or dark");
     auto renderingMode = modeNamed(mode);
     if (!renderingMode) return Reply::error(400, "mode must be fullColor, accented or vibrant");
-    std::optional<WidgetId> widget = parseId(id);
+    std::optional<platform::WidgetId> widget = parseId(id);
     if (!widget) return Reply::error(404, "no such widget or entry");
     // A picture of an earlier timeline is there only while it is kept.
     if (generation && entry && *entry >= 0)

@@ -1,8 +1,8 @@
 #include "platform/foundation/Region.h"
 
-#include "platform/foundation/IcuCalendar.h"
 #include "platform/foundation/IcuDateFormats.h"
 #include "platform/foundation/PoStringTable.h"
+#include "platform/foundation/ZoneCalendar.h"
 #include "platform/foundation/PseudoStringTable.h"
 
 #include <cstdlib>
@@ -64,7 +64,7 @@ bool writtenRightToLeft(const std::string& name) {
 } // namespace
 
 Region Region::make(std::string_view zone, std::string_view locale) {
-    std::string zoneName = zone.empty() ? IcuCalendar::environmentZone() : std::string(zone);
+    std::string zoneName = zone.empty() ? ZoneCalendar::environmentZone().zone : std::string(zone);
     std::string timeLocale, messagesLocale;
     if (!locale.empty()) {
         std::string name = normalizedLocale(locale);
@@ -75,13 +75,13 @@ Region Region::make(std::string_view zone, std::string_view locale) {
         messagesLocale = environmentLocale({"LC_ALL", "LC_MESSAGES", "LANG"});
     }
     if (pseudolocaleNamed(timeLocale)) timeLocale = "en_US";
-    auto calendar = std::make_shared<IcuCalendar>(zoneName);
+    auto calendar = std::make_shared<ZoneCalendar>(zoneName);
     std::shared_ptr<const StringTable> strings;
     if (auto pseudo = pseudolocaleNamed(messagesLocale))
         strings = std::make_shared<PseudoStringTable>(*pseudo);
     else
         strings = std::make_shared<PoStringTable>(messagesLocale);
-    return Region{calendar, std::make_shared<IcuDateFormats>(timeLocale, calendar->zone()),
+    return Region{calendar, std::make_shared<IcuDateFormats>(timeLocale, calendar),
                   std::move(strings), writtenRightToLeft(messagesLocale)};
 }
 
@@ -91,7 +91,7 @@ const Region& Region::standard() {
 }
 
 bool Region::knownZone(std::string_view zone) {
-    return IcuCalendar::known(std::string(zone));
+    return ZoneCalendar::known(std::string(zone));
 }
 
 bool Region::knownLocale(std::string_view locale) {

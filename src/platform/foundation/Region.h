@@ -18,6 +18,8 @@ public:
     // `days` calendar days later, wall-clock time kept, without wrapping; none when it cannot.
     virtual std::optional<Instant> addingDays(int days, Instant at) const = 0;
     virtual bool isSameDay(Instant a, Instant b) const = 0;
+    // Seconds east of UTC that the zone's clocks show at `at`.
+    virtual int utcOffset(Instant at) const = 0;
     virtual std::string zone() const = 0;
 };
 
@@ -54,9 +56,10 @@ struct Region {
     // the host lays its widgets out right to left then, unless told otherwise.
     bool rightToLeft = false;
 
-    // ICU-backed region for an IANA zone ("" = TZ, else the system's) and a locale id
-    // ("" = LC_ALL, LC_TIME/LC_MESSAGES, LANG). An unknown zone or locale falls back to UTC /
-    // en_US. The pseudolocales en_XA and ar_XB have US English dates and made-up texts.
+    // Region for a zone of the system's time-zone database ("" = TZ, else the system's) and a
+    // locale id ("" = LC_ALL, LC_TIME/LC_MESSAGES, LANG), with the locale's texts from ICU. An
+    // unknown zone or locale falls back to UTC / en_US. The pseudolocales en_XA and ar_XB have US
+    // English dates and made-up texts.
     static Region make(std::string_view zone = "", std::string_view locale = "");
     // UTC and en_US: what tests use unless they say otherwise.
     static const Region& standard();

@@ -1,7 +1,7 @@
 #include "platform/foundation/Region.h"
-#include "platform/foundation/IcuCalendar.h"
 #include "platform/foundation/PoCatalog.h"
 #include "platform/foundation/PoStringTable.h"
+#include "platform/foundation/ZoneCalendar.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST(Calendar, StartOfDayAndAddingDaysFollowTheWallClock) {
     };
     for (const DayCase& c : cases) {
         SCOPED_TRACE(c.zone);
-        platform::IcuCalendar calendar(c.zone);
+        platform::ZoneCalendar calendar(c.zone);
         EXPECT_EQ(calendar.startOfDay(c.when), c.start);
         EXPECT_EQ(calendar.addingDays(1, c.start), c.nextStart);
         EXPECT_EQ(calendar.addingDays(2, c.start), c.afterTwo);
@@ -65,7 +65,7 @@ TEST(Calendar, StartOfDayAndAddingDaysFollowTheWallClock) {
 }
 
 TEST(Calendar, AddingADayKeepsTheTimeOfDayAcrossAChangeOfOffset) {
-    platform::IcuCalendar calendar("America/New_York");
+    platform::ZoneCalendar calendar("America/New_York");
     // 15:30 the day before spring forward is 15:30 the day after, 23 hours later.
     Instant before = at(2026, 3, 7, 15, 30, -300);
     EXPECT_EQ(calendar.addingDays(1, before), at(2026, 3, 8, 15, 30, -240));
@@ -77,7 +77,7 @@ TEST(Calendar, UnknownZonesAreRejectedAndReadAsUtc) {
     EXPECT_TRUE(Region::knownZone("UTC"));
     EXPECT_FALSE(Region::knownZone("Mars/Olympus"));
     EXPECT_FALSE(Region::knownZone(""));
-    EXPECT_EQ(platform::IcuCalendar("Mars/Olympus").zone(), "UTC");
+    EXPECT_EQ(platform::ZoneCalendar("Mars/Olympus").zone(), "UTC");
 }
 
 TEST(DateFormats, ShortTimeAndDayWithMonthAsCldrGivesThem) {

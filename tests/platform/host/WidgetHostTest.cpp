@@ -1,6 +1,8 @@
 #include "platform/host/WidgetHost.h"
 #include "platform/ui/tree/View.h"
 
+#include "support/ManualClock.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -21,16 +23,16 @@ using platform::TimelineProviderContext;
 using platform::WidgetFamily;
 using platform::WidgetHost;
 
-// A clock the test moves by hand.
-class ManualClock final : public platform::Clock {
-public:
-    explicit ManualClock(double seconds) : at_(seconds) {}
-    Instant now() const override { return Instant{at_.load()}; }
-    void set(double seconds) { at_ = seconds; }
+using larkspin::testing::ManualClock;
+}
+void set(double seconds) {
+    at_ = seconds;
+}
 
 private:
-    std::atomic<double> at_;
-};
+std::atomic<double> at_;
+}
+;
 
 // An entry of a made-up widget system: the host knows only its date.
 struct Card {

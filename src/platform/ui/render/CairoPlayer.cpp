@@ -254,6 +254,7 @@ OwnedSurface drawnImage(const DisplayList& list, double scale, const PangoTextMe
         // The background covers every pixel but the corners, so the image is not zeroed first:
         // that would write every pixel twice.
         const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+        if (stride < 0) check(CAIRO_STATUS_INVALID_SIZE, "cannot make an image");
         auto* data =
             static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(stride) * height));
         if (!data) throw DrawingError("no memory for a picture");
