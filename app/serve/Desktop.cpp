@@ -4,6 +4,7 @@
 #include "intents/ReminderPlaceQuery.h"
 #include "platform/foundation/DesktopOpener.h"
 #include "serve/ClockPresets.h"
+#include "serve/RegionWords.h"
 #include "serve/SharedFileNotes.h"
 #include "serve/TimelineStory.h"
 #include "timeline/LarkspinEntry.h"
@@ -423,14 +424,21 @@ Reply Desktop::view(std::string_view id, std::optional<long> entry, std::string_
     std::variant<ShownPicture, Reply> found = shownPicture(id, entry, scheme);
     if (const Reply* refused = std::get_if<Reply>(&found)) return *refused;
     const auto& [shown, drawn] = std::get<ShownPicture>(found);
+    const auto* larkspinEntry = shown.timeline.entries[shown.entry].as<larkspin::LarkspinEntry>();
     Json regions = Json::array();
     for (const platform::ui::HitRegion& region : drawn->regions) {
+        RegionWords words = regionWords(region, larkspinEntry, regionLabel(region));
         Json item = {{"x", region.rect.x},
                      {"y", region.rect.y},
                      {"width", region.rect.width},
                      {"height", region.rect.height},
                      {"kind", regionKind(region.kind)},
-                     {"label", regionLabel(region)}};
+                     {"label", words.label},
+                     {"subject", words.subject}};
+        if (words.pressed) {
+            item["pressed"] = *words.pressed;
+            item["labelAfterTap"] = words.labelAfterTap;
+        }
         if (region.kind == platform::ui::HitRegion::Kind::button)
             item["intent"] = region.intent.type;
         regions.push_back(item);
@@ -446,10 +454,9 @@ Reply Desktop::view(std::string_view id, std::optional<long> entry, std::string_
                    {"date", milliseconds(shown.timeline.entries[shown.entry].date)},
                    {"image", image},
                    {"regions", regions},
-                   {"texts", texts}};
-    if (const auto* larkspinEntry =
-            shown.timeline.entries[shown.entry].as<larkspin::LarkspinEntry>())
-        answer["entryJson"] = entryJson(*larkspinEntry);
+                   {"texts", texts},
+                   {"description", pictureDescription(drawn->texts)}};
+    if (larkspinEntry) answer["entryJson"] = entryJson(*larkspinEntry);
     return Reply::json(200, dump(answer));
 }
 
