@@ -19,6 +19,7 @@ const page = {
   asked: new Map(),   // widget id -> what its view was last asked for (generation, entry, scheme)
   tapped: new Map(),  // widget id -> the generation a tick was tapped at, until a newer one is drawn
   drawnOnce: false,   // changes are announced only after the first drawing
+  quietUntil: 0,      // performance.now() until which changes are not announced (a tap's own)
   fetching: false,
   again: false,
   clockBase: null,    // {now, rate, virtual, at: performance.now()} for the running clock face
@@ -89,7 +90,9 @@ function announce(message) {
 
 // ---- drawing ----
 
-// The widgets first: the gallery's pictures would wait for the same drawing on the server.
+// The widgets first: the gallery's pictures would wait for the same drawing on the server. The
+// gallery follows once the changes have settled (a rewritten folder reloads the timelines one by
+// one, each with its own change event).
 async function draw(state) {
   drawScenarios(state);
   drawClock(state.clock);
@@ -97,8 +100,10 @@ async function draw(state) {
   drawRequests(state.requests);
   const changed = await drawWidgets(state.widgets);
   drawTimeline();
-  drawGallery(state.gallery, state.folderVersion);
-  if (page.drawnOnce && changed.length) {
+  clearTimeout(page.galleryTimer);
+  page.galleryTimer = setTimeout(() => drawGallery(page.state.gallery, page.state.folderVersion), 300);
+  // What a tap changed is said by the tap itself, not again as widgets that changed.
+  if (page.drawnOnce && changed.length && performance.now() > page.quietUntil) {
     announce(changed.length > 2 ? `${changed.length} widgets changed` : `${changed.join(" and ")} changed`);
   }
   page.drawnOnce = true;
@@ -369,7 +374,7 @@ async function drawWidget(figure, widget) {
   const asking = `${widget.generation}/${entry}/${page.scheme}`;
   if (page.asked.get(widget.id) === asking) return null;
   page.asked.set(widget.id, asking);
-  const view = await api("GET", `/api/widgets/${encodeURIComponent(widget.id)}/view?entry=${entry}&scheme=${page.scheme}`)
+  const view = await inTurn(() => api("GET", `/api/widgets/${encodeURIComponent(widget.id)}/view?entry=${entry}&scheme=${page.scheme}`))
     .catch(() => null);
   if (!view || page.asked.get(widget.id) !== asking) {
     if (!view && page.asked.get(widget.id) === asking) page.asked.delete(widget.id);
@@ -387,6 +392,21 @@ async function drawWidget(figure, widget) {
   drawHits(figure, widget, view);
   const changed = before && describe(before) !== describe(view) && !ownTap;
   return changed ? figure.dataset.title : null;
+}
+
+// At most two view requests at a time. The server draws one picture at a time anyway, and the
+// browser opens only six connections to it (one is the event stream): with every widget's view
+// asked at once, the pictures of the views already answered waited for a free connection.
+const turns = { running: 0, waiting: [] };
+async function inTurn(ask) {
+  if (turns.running >= 2) await new Promise((go) => turns.waiting.push(go));
+  turns.running++;
+  try {
+    return await ask();
+  } finally {
+    turns.running--;
+    turns.waiting.shift()?.();
+  }
 }
 
 // The picture's one text alternative: what it shows, in reading order.
@@ -527,6 +547,7 @@ async function tapRegion(figure, button, x, y) {
   const region = button.region;
   const id = figure.dataset.id;
   const toggles = region.pressed !== undefined && region.labelAfterTap;
+  page.quietUntil = performance.now() + 2000;
   const before = { label: button.getAttribute("aria-label"), pressed: button.getAttribute("aria-pressed") };
   if (toggles) {
     const pressed = button.getAttribute("aria-pressed") !== "true";

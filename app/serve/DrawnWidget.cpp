@@ -1,6 +1,7 @@
 #include "serve/DrawnWidget.h"
 
 #include "platform/ui/render/WidgetRenderer.h"
+#include "serve/RecentPictures.h"
 
 namespace serve {
 namespace {
@@ -28,6 +29,9 @@ platform::ui::Size familySize(platform::WidgetFamily family) {
 std::shared_ptr<const DrawnWidget> drawWidget(const platform::ui::NodePtr& content,
                                               platform::WidgetFamily family,
                                               platform::ColorScheme scheme) {
+    static RecentPictures recent(32);
+    std::string key = RecentPictures::keyOf(*content, family, scheme);
+    if (std::shared_ptr<const DrawnWidget> same = recent.find(key)) return same;
     const platform::ui::WidgetRenderer& drawer = renderer();
     platform::ui::WidgetPicture picture = drawer.render(content, {family, scheme});
     auto drawn = std::make_shared<DrawnWidget>();
@@ -35,6 +39,7 @@ std::shared_ptr<const DrawnWidget> drawWidget(const platform::ui::NodePtr& conte
     drawn->png = drawer.png(picture, drawn->scale);
     drawn->regions = std::move(picture.hitRegions);
     drawn->texts = widgetTexts(*content);
+    recent.keep(std::move(key), drawn);
     return drawn;
 }
 

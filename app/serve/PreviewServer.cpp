@@ -14,10 +14,17 @@ constexpr int streamThreads = 24;
 // browser see that it is alive.
 constexpr std::chrono::seconds keepAlive{15};
 
+// httplib compresses a body typed exactly "application/json" with Brotli at its slowest setting
+// whenever the browser accepts it: that took most of the time of every answer, and saves nothing
+// on loopback. A type with its charset is left as it is.
+std::string uncompressedType(const std::string& type) {
+    return type == "application/json" ? "application/json; charset=utf-8" : type;
+}
+
 void send(httplib::Response& response, const Reply& reply) {
     response.status = reply.status;
     response.set_header("Cache-Control", "no-store");
-    response.set_content(reply.body, reply.type.c_str());
+    response.set_content(reply.body, uncompressedType(reply.type).c_str());
 }
 
 void refuse(httplib::Response& response, int status, std::string_view reason) {
@@ -83,6 +90,9 @@ PreviewServer::PreviewServer(Desktop& desktop)
     server_->new_task_queue = [] { return new httplib::ThreadPool(streamThreads); };
     server_->set_payload_max_length(bodyLimit);
     server_->set_keep_alive_timeout(5);
+    // Headers and body go out as separate writes: without this each answer waits for the
+    // delayed acknowledgement of the first (about 40 ms on loopback).
+    server_->set_tcp_nodelay(true);
 }
 
 PreviewServer::~PreviewServer() = default;

@@ -91,15 +91,18 @@ const pictureSays = ([id, words, present]) => {
   return img && img.complete && (img.getAttribute("alt") || "").includes(words) === present;
 };
 
-// The still picture: one entry the page has not asked for, drawn by the server and decoded here.
-async function stillPicture(page, id, entry) {
-  return page.evaluate(async ([id, entry]) => {
+// The still picture: a widget's picture in the scheme the page does not show, of content never
+// drawn before (the server keeps pictures by what they show), drawn by the server and decoded here.
+async function stillPicture(page, id) {
+  return page.evaluate(async (id) => {
+    const shown = document.querySelector(`figure.widget[data-id="${id}"] .widget-image`).getAttribute("src");
+    const other = shown.includes("scheme=dark") ? "scheme=light" : "scheme=dark";
     const started = performance.now();
     const img = new Image();
-    img.src = `/api/widgets/${id}/image?entry=${entry}&scheme=dark`;
+    img.src = shown.replace(/scheme=(light|dark)/, other);
     await img.decode();
     return performance.now() - started;
-  }, [id, entry]);
+  }, id);
 }
 
 // ---- the runs
@@ -169,7 +172,7 @@ async function main() {
 
     // A tap on the first tick: the ticked box (the control's pressed state where the page gives
     // one at once, else the drawn entry's struck row), then the drawn entry; a second tap undoes it.
-    const tick = page.locator(`figure.widget[data-id="${today}"] .hit-intent`).first();
+    const tick = page.locator(`figure.widget[data-id="${today}"] .hit[data-intent]`).first();
     for (let run = 0; run < options.runs; run++) {
       const before = await page.locator(`figure.widget[data-id="${today}"] .widget-image`).getAttribute("src");
       await page.evaluate(() => {
@@ -179,7 +182,7 @@ async function main() {
       });
       const box = frameWhen(page, (id) => {
         const figure = document.querySelector(`figure.widget[data-id="${id}"]`);
-        return !!figure.querySelector('.hit-intent[aria-pressed="true"], .widget-texts li.struck');
+        return !!figure.querySelector('.hit[data-intent][aria-pressed="true"], .widget-texts li.struck');
       }, today);
       const drawn = frameWhen(page, ([id, before]) => {
         const img = document.querySelector(`figure.widget[data-id="${id}"] .widget-image`);
@@ -203,9 +206,22 @@ async function main() {
       await sleep(400);
     }
 
-    // A still picture: entries of the large Today widget in the dark scheme, drawn afresh.
-    const large = await idOf(".widget.today", "systemLarge");
-    for (let run = 0; run < options.runs; run++) figures.still.push(await stillPicture(page, large, run + 1));
+    // A still picture: after each rewrite of a reminder's title, the Today widget in the other
+    // scheme.
+    for (let run = 0; run < options.runs; run++) {
+      const snapshot = JSON.parse(original);
+      const alt = await page.locator(`figure.widget[data-id="${today}"] .widget-image`).getAttribute("alt");
+      const reminder = snapshot.reminders.find((r) => alt.includes(r.title));
+      reminder.title = `Still ${run}: ${reminder.title}`;
+      const shown = frameWhen(page, pictureSays, [today, reminder.title, true]);
+      writeFileSync(`${snapshotFile}.new`, JSON.stringify(snapshot));
+      renameSync(`${snapshotFile}.new`, snapshotFile);
+      await shown;
+      await sleep(300);
+      figures.still.push(await stillPicture(page, today));
+    }
+    writeFileSync(`${snapshotFile}.new`, original);
+    renameSync(`${snapshotFile}.new`, snapshotFile);
 
     const rows = [
       ["widgets.json rewritten, until the page shows it", figures.snapshot],

@@ -168,7 +168,7 @@ try {
     const focused = () => page.evaluate(() => [document.activeElement.getAttribute("aria-label"), document.activeElement.getAttribute("aria-pressed")]);
     const [ticked, pressed] = await focused();
     expect(ticked === `Undo completing ${reminder}` && pressed === "true", `the focused tick is pressed: ${ticked}, ${pressed}`);
-    expect((await page.locator("#announcer").textContent()).includes(`Completed ${reminder}`), "the tick is announced");
+    await waitFor("the tick announced", async () => (await page.locator("#announcer").textContent()).includes(`Completed ${reminder}`), 1000);
     await page.keyboard.press("Space");
     await waitFor(`“${reminder}” no longer struck`, async () =>
       (await textsOf(today)).some((t) => t.text === reminder && !t.struck), 2500);

@@ -1,5 +1,7 @@
 #include "platform/ui/render/CairoPlayer.h"
 
+#include "platform/ui/render/PngWriter.h"
+
 #include <cairo-svg.h>
 #include <cairo.h>
 
@@ -234,8 +236,7 @@ cairo_surface_t* drawnImage(const DisplayList& list, double scale, const PangoTe
 
 std::string playPng(const DisplayList& list, double scale, const PangoTextMeasurer& text) {
     cairo_surface_t* surface = drawnImage(list, scale, text);
-    std::string png;
-    cairo_surface_write_to_png_stream(surface, append, &png);
+    std::string png = pngOf(surface);
     cairo_surface_destroy(surface);
     return png;
 }
