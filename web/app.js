@@ -48,6 +48,8 @@ function listen() {
   events.onopen = () => {
     connection.textContent = "live";
     connection.className = "connection live";
+    // A restarted server counts its timelines' generations afresh: ask every view again.
+    page.asked.clear();
     refresh();
   };
   events.onerror = () => {
