@@ -92,16 +92,18 @@ function announce(message) {
 
 // ---- drawing ----
 
-// The widgets first: the gallery's pictures would wait for the same drawing on the server. The
-// gallery follows once the changes have settled (a rewritten folder reloads the timelines one by
-// one, each with its own change event).
+// The widgets first: the gallery's pictures would wait for the same drawing on the server, and the
+// logs' rows for the page's own time. The gallery follows once the changes have settled (a
+// rewritten folder reloads the timelines one by one, each with its own change event).
 async function draw(state) {
+  const drawing = drawWidgets(state.widgets); // asks the changed views before anything else
   drawScenarios(state);
   drawClock(state.clock);
+  const changed = await drawing;
+  drawTimeline();
+  // The logs last: rebuilding up to 200 rows kept the page from handling the views' answers.
   drawLinks(state.links);
   drawRequests(state.requests);
-  const changed = await drawWidgets(state.widgets);
-  drawTimeline();
   clearTimeout(page.galleryTimer);
   page.galleryTimer = setTimeout(() => drawGallery(page.state.gallery, page.state.folderVersion), 300);
   // What a tap changed is said by the tap itself, not again as widgets that changed.
@@ -138,15 +140,23 @@ function syncChildren(container, items, key, make, update) {
   }
 }
 
+// Formats are made once per zone: making one costs far more than using it, and the request log
+// formats up to 200 moments at a time.
+const formats = new Map();
 function formatMoment(ms, withDate = true) {
   const zone = page.state && page.state.clock.zone;
-  const options = { hour: "2-digit", minute: "2-digit", second: "2-digit", hour12: false };
-  if (withDate) Object.assign(options, { weekday: "short", day: "numeric", month: "short" });
-  try {
-    return new Intl.DateTimeFormat(undefined, { ...options, timeZone: zone || undefined }).format(ms);
-  } catch {
-    return new Date(ms).toLocaleString();
+  const key = `${zone}/${withDate}`;
+  if (!formats.has(key)) {
+    const options = { hour: "2-digit", minute: "2-digit", second: "2-digit", hour12: false };
+    if (withDate) Object.assign(options, { weekday: "short", day: "numeric", month: "short" });
+    try {
+      formats.set(key, new Intl.DateTimeFormat(undefined, { ...options, timeZone: zone || undefined }));
+    } catch {
+      formats.set(key, null);
+    }
   }
+  const format = formats.get(key);
+  return format ? format.format(ms) : new Date(ms).toLocaleString();
 }
 
 function drawScenarios(state) {
@@ -245,8 +255,18 @@ function drawGallery(gallery, folderVersion) {
   }));
 }
 
+// The logs are drawn again only when they grew: the request log holds up to 200 rows, and a change
+// brings several state answers in a row.
+function unchanged(list, items) {
+  const signature = `${items.length}/${items.length ? items[items.length - 1].at : ""}`;
+  if (list.dataset.signature === signature) return true;
+  list.dataset.signature = signature;
+  return false;
+}
+
 function drawLinks(links) {
   const list = $("#links");
+  if (unchanged(list, links)) return;
   list.replaceChildren(...links.slice().reverse().map((link) => {
     const item = document.createElement("li");
     const time = document.createElement("time");
@@ -261,6 +281,7 @@ function drawLinks(links) {
 
 function drawRequests(requests) {
   const list = $("#requests");
+  if (unchanged(list, requests)) return;
   list.replaceChildren(...requests.slice().reverse().map((request) => {
     const item = document.createElement("li");
     const time = document.createElement("time");
@@ -396,12 +417,12 @@ async function drawWidget(figure, widget) {
   return changed ? figure.dataset.title : null;
 }
 
-// At most two view requests at a time. The server draws one picture at a time anyway, and the
+// At most three view requests at a time. The server draws one picture at a time anyway, and the
 // browser opens only six connections to it (one is the event stream): with every widget's view
 // asked at once, the pictures of the views already answered waited for a free connection.
 const turns = { running: 0, waiting: [] };
 async function inTurn(ask) {
-  if (turns.running >= 2) await new Promise((go) => turns.waiting.push(go));
+  if (turns.running >= 3) await new Promise((go) => turns.waiting.push(go));
   turns.running++;
   try {
     return await ask();

@@ -36,6 +36,9 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 const ms = (value) => `${value.toFixed(0)} ms`;
+// Between tries, long enough for the page to settle: the gallery's previews follow a change by
+// 300 ms, and a try must not share the server with the previous one's work.
+const settle = () => sleep(1000);
 
 // ---- the program
 
@@ -144,7 +147,7 @@ async function main() {
       const written = now();
       renameSync(`${snapshotFile}.new`, snapshotFile);
       figures.snapshot.push((await shown) - written);
-      await sleep(300);
+      await settle();
     }
     writeFileSync(`${snapshotFile}.new`, original);
     renameSync(`${snapshotFile}.new`, snapshotFile);
@@ -167,7 +170,7 @@ async function main() {
       writeFileSync(`${doneFile}.new`, doneBefore);
       renameSync(`${doneFile}.new`, doneFile);
       await back;
-      await sleep(300);
+      await settle();
     }
 
     // A tap on the first tick: the ticked box (the control's pressed state where the page gives
@@ -203,7 +206,7 @@ async function main() {
       }, [today, after]);
       await tick.click();
       await undone;
-      await sleep(400);
+      await settle();
     }
 
     // A still picture: after each rewrite of a reminder's title, the Today widget in the other
@@ -217,7 +220,7 @@ async function main() {
       writeFileSync(`${snapshotFile}.new`, JSON.stringify(snapshot));
       renameSync(`${snapshotFile}.new`, snapshotFile);
       await shown;
-      await sleep(300);
+      await settle();
       figures.still.push(await stillPicture(page, today));
     }
     writeFileSync(`${snapshotFile}.new`, original);
