@@ -392,9 +392,9 @@ async function drawWidget(figure, widget) {
   $(".widget-looking", figure).hidden = !looking;
   $(".widget-looking-index", figure).textContent = `${entry + 1} of ${widget.entries.length}`;
 
-  // A view already drawn for the same timeline, entry and scheme is not asked again: only the
-  // widgets that changed cost a picture.
-  const asking = `${widget.generation}/${entry}/${page.scheme}`;
+  // A view already drawn for the same timeline, entry, scheme and mode is not asked again: only
+  // the widgets that changed cost a picture.
+  const asking = `${widget.generation}/${entry}/${page.scheme}/${shownMode()}`;
   if (page.asked.get(widget.id) === asking) return null;
   page.asked.set(widget.id, asking);
   const view = await inTurn(() => api("GET", `/api/widgets/${encodeURIComponent(widget.id)}/view?entry=${entry}&scheme=${page.scheme}`))
@@ -406,8 +406,10 @@ async function drawWidget(figure, widget) {
   const before = page.views.get(widget.id);
   page.views.set(widget.id, view);
   figure.dataset.entry = String(view.entry);
+  await showWidgetPicture(figure, widget, view); // web/motion.js
+  // The picture's text alternative changes with the picture.
   const image = $(".widget-image", figure);
-  await showImage(image, view.image, describe(view));
+  image.alt = describe(view);
   image.dataset.texts = JSON.stringify(view.texts);
   const tappedAt = page.tapped.get(widget.id);
   const ownTap = tappedAt !== undefined;
@@ -437,21 +439,6 @@ function describe(view) {
   return view.description ?? view.texts.map((t) => t.text).join(", ");
 }
 
-// Swaps the picture only once the new one has loaded, so that a change never flickers; its text
-// alternative changes with it.
-function showImage(img, url, alt) {
-  if (img.dataset.src === url) {
-    img.alt = alt;
-    return Promise.resolve();
-  }
-  return new Promise((resolve) => {
-    const next = new Image();
-    next.onload = () => { img.src = url; img.dataset.src = url; img.alt = alt; resolve(); };
-    next.onerror = () => resolve();
-    next.src = url;
-  });
-}
-
 // The regions of the picture that take taps, as buttons over it that say what each does. They are
 // updated in place (keyed by what they act on), so a focused tick keeps the focus when the
 // widget is drawn again and Space undoes the tick.
@@ -459,7 +446,7 @@ function drawHits(figure, widget, view) {
   const hits = $(".widget-hits", figure);
   hits.setAttribute("aria-label", figure.dataset.title);
   // The widget URL takes the taps that no link or button takes: it lies beneath them all.
-  const isWidgetUrl = (r) => r.kind === "widget" || r.kind === "widgetURL";
+  const isWidgetUrl = (r) => r.kind === "widgetURL";
   const regions = [...view.regions.filter(isWidgetUrl), ...view.regions.filter((r) => !isWidgetUrl(r))];
   const seen = new Map();
   const keyOf = (region) => {
@@ -509,6 +496,7 @@ function drawTimeline() {
   const widget = page.state && page.state.widgets.find((w) => w.id === page.selected);
   $("#timeline-hint").hidden = !!widget;
   $("#timeline-body").hidden = !widget;
+  drawTimelineStrip(widget); // web/motion.js
   if (!widget) return;
   const looked = page.looking.get(widget.id);
   $("#timeline-widget").textContent =

@@ -2,9 +2,11 @@
 #include "EntryJson.h"
 #include "WidgetKinds.h"
 #include "bundle/LarkspinMacWidgets.h"
+#include "commands/LayoutAudit.h"
 #include "platform/foundation/Files.h"
 #include "platform/ui/render/WidgetRenderer.h"
 #include "platform/ui/tree/TreeJson.h"
+#include "render/RenderMotion.h"
 
 #include <filesystem>
 #include <iostream>
@@ -24,6 +26,10 @@ struct RenderOptions {
     bool tree = false;
     bool all = false;
     std::string outDir;
+    bool audit = false;
+    std::string locales;
+    bool strict = false;
+    MotionOptions motion;
 };
 
 // One picture to draw: a widget, a family and an appearance.
@@ -31,6 +37,7 @@ struct Shot {
     std::string kind;
     ui::WidgetFamily family;
     ui::ColorScheme scheme;
+    ui::WidgetRenderingMode mode = ui::WidgetRenderingMode::fullColor;
 };
 
 const char* shortName(ui::WidgetFamily family) {
@@ -90,7 +97,7 @@ Content contentFor(const platform::WidgetConfiguration& widget, const Shot& shot
     if (index < 0 || static_cast<std::size_t>(index) >= timeline->entries.size()) return content;
     content.tree = widget
                        .content(timeline->entries[static_cast<std::size_t>(index)],
-                                ui::Environment{shot.family, shot.scheme})
+                                ui::environmentFor(shot.family, shot.scheme, shot.mode))
                        .node();
     return content;
 }
@@ -110,6 +117,8 @@ bool writeFile(const std::filesystem::path& file, std::string_view bytes) {
 
 Exit renderAll(Context& context, const RenderOptions& options,
                const std::vector<platform::WidgetConfiguration>& widgets) {
+    auto modes = modesOfAll(options.motion);
+    if (!modes) return Exit::Usage;
     std::error_code error;
     std::filesystem::create_directories(options.outDir, error);
     if (error) {
@@ -117,12 +126,12 @@ Exit renderAll(Context& context, const RenderOptions& options,
                   << "\n";
         return Exit::No;
     }
-    ui::WidgetRenderer renderer;
+    ui::WidgetRenderer renderer({}, context.region.formats->locale());
     Json pictures = Json::array();
     for (auto& widget : widgets) {
         for (ui::WidgetFamily family : widget.families) {
-            for (ui::ColorScheme scheme : {ui::ColorScheme::light, ui::ColorScheme::dark}) {
-                Shot shot{widget.kind, family, scheme};
+            for (auto [scheme, mode] : appearances(*modes)) {
+                Shot shot{widget.kind, family, scheme, mode};
                 Content content = contentFor(widget, shot, options.place, options.entry);
                 if (!content.tree) {
                     std::cerr << "error: render: " << suffixOf(widget.kind) << " has no entry "
@@ -130,9 +139,9 @@ Exit renderAll(Context& context, const RenderOptions& options,
                     return Exit::Usage;
                 }
                 ui::WidgetPicture picture =
-                    renderer.render(content.tree, ui::Environment{family, scheme});
+                    renderer.render(content.tree, ui::environmentFor(family, scheme, mode));
                 std::string file = suffixOf(widget.kind) + "-" + shortName(family) + "-" +
-                                   ui::name(scheme) + ".png";
+                                   ui::name(scheme) + modeSuffix(mode) + ".png";
                 if (!writeFile(std::filesystem::path(options.outDir) / file,
                                renderer.png(picture, options.scale)))
                     return Exit::No;
@@ -142,6 +151,7 @@ Exit renderAll(Context& context, const RenderOptions& options,
                     {"name", widget.displayName},
                     {"family", ui::name(family)},
                     {"scheme", ui::name(scheme)},
+                    {"mode", ui::name(mode)},
                     {"scale", options.scale},
                     {"size", Json{{"width", picture.size.width}, {"height", picture.size.height}}},
                     {"hitRegions", regionsJson(picture.hitRegions)}});
@@ -176,11 +186,26 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
     sub.add_flag("--tree", options->tree, "Print the view tree as JSON instead of drawing");
     sub.add_flag("--all", options->all, "Every widget at every family, light and dark");
     sub.add_option("--out-dir", options->outDir, "Where --all writes its pictures and index.json");
-    return [options](Context& context) {
+    sub.add_flag("--audit", options->audit, "With --all: print the texts cut or clipped as JSON");
+    sub.add_option("--locales", options->locales, "The audit's locales (default: all): en_US,de");
+    sub.add_flag("--strict", options->strict, "The audit fails on an unintended cut or a box");
+    addMotionOptions(sub, options->motion);
+    auto draw = [options](Context& context) {
         if (options->scale != 1 && options->scale != 2)
             return usage("--scale must be 1 or 2", "--scale 2");
         larkspin::LarkspinMacWidgets bundle{*context.store, context.region};
         std::vector<platform::WidgetConfiguration> widgets = bundle.body();
+        if (options->all && options->audit) {
+            if (!options->outDir.empty() && renderAll(context, *options, widgets) != Exit::Done)
+                return Exit::No;
+            return runLayoutAudit(
+                context, {localeList(options->locales), options->strict},
+                [&](auto& widget, ui::WidgetFamily family, ui::ColorScheme scheme) {
+                    return contentFor(widget, {widget.kind, family, scheme}, options->place,
+                                      options->entry)
+                        .tree;
+                });
+        }
         if (options->all) {
             if (options->outDir.empty())
                 return usage("--all needs --out-dir",
@@ -210,6 +235,13 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
         if (!widget->supports(*family))
             return usage(options->kind + " is not offered at " + options->family,
                          "the gallery command lists each widget's families");
+        auto mode = modeOf(options->motion);
+        if (!mode) return Exit::Usage;
+        if (wantsMotion(options->motion))
+            return renderMotion(context,
+                                {*widget, *family, *scheme, *mode, options->place, options->entry,
+                                 options->scale, options->out, options->outDir},
+                                options->motion);
         bool svg =
             options->out.size() >= 4 && options->out.substr(options->out.size() - 4) == ".svg";
         bool png =
@@ -217,7 +249,7 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
         if (!options->tree && !options->out.empty() && !svg && !png)
             return usage("--out must name a .png or .svg file", "--out today.png");
 
-        Shot shot{widget->kind, *family, *scheme};
+        Shot shot{widget->kind, *family, *scheme, *mode};
         Content content = contentFor(*widget, shot, options->place, options->entry);
         if (!content.tree)
             return usage("entry " + std::to_string(options->entry) +
@@ -228,9 +260,9 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
             std::cout << ui::treeJson(*content.tree, true) << "\n";
             return Exit::Done;
         }
-        ui::WidgetRenderer renderer;
+        ui::WidgetRenderer renderer({}, context.region.formats->locale());
         ui::WidgetPicture picture =
-            renderer.render(content.tree, ui::Environment{*family, *scheme});
+            renderer.render(content.tree, ui::environmentFor(*family, *scheme, *mode));
         if (!options->out.empty()) {
             std::string bytes = svg ? renderer.svg(picture) : renderer.png(picture, options->scale);
             if (!writeFile(options->out, bytes)) return Exit::No;
@@ -238,11 +270,21 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
         Json answer{{"kind", widget->kind},
                     {"family", ui::name(*family)},
                     {"scheme", ui::name(*scheme)},
+                    {"mode", ui::name(*mode)},
                     {"entry", options->entry},
                     {"size", Json{{"width", picture.size.width}, {"height", picture.size.height}}},
                     {"hitRegions", regionsJson(picture.hitRegions)}};
         if (!options->out.empty()) answer["file"] = options->out;
         std::cout << dumped(answer) << "\n";
         return Exit::Done;
+    };
+    // Cairo failing to make or write a picture ends the command with a reason, not a crash.
+    return [draw](Context& context) {
+        try {
+            return draw(context);
+        } catch (const ui::DrawingError& error) {
+            std::cerr << "error: render: " << error.what() << "\n";
+            return Exit::No;
+        }
     };
 }

@@ -14,7 +14,17 @@ const platform::ui::WidgetRenderer& renderer() {
 
 } // namespace
 
-platform::TapTarget DrawnWidget::targetAt(platform::ui::Point point) const {
+std::size_t DrawnWidget::bytes() const {
+    std::size_t total = sizeof(DrawnWidget) + png.capacity();
+    for (const platform::ui::HitRegion& region : regions)
+        total += sizeof region + region.url.capacity() + region.intent.type.capacity();
+    for (const WidgetText& text : texts)
+        total += sizeof text + text.text.capacity();
+    return total;
+}
+
+platform::TapTarget targetAt(const std::vector<platform::ui::HitRegion>& regions,
+                             platform::ui::Point point) {
     std::optional<platform::ui::HitRegion> hit = platform::ui::hitTest(regions, point);
     if (!hit) return {};
     if (hit->kind == platform::ui::HitRegion::Kind::button)
@@ -24,6 +34,12 @@ platform::TapTarget DrawnWidget::targetAt(platform::ui::Point point) const {
 
 platform::ui::Size familySize(platform::WidgetFamily family) {
     return renderer().settings().sizeOf(family);
+}
+
+std::vector<platform::ui::HitRegion> widgetRegions(const platform::ui::NodePtr& content,
+                                                   platform::WidgetFamily family,
+                                                   platform::ColorScheme scheme) {
+    return renderer().regions(content, {family, scheme});
 }
 
 std::shared_ptr<const DrawnWidget> drawWidget(const platform::ui::NodePtr& content,

@@ -1,6 +1,7 @@
 #include "serve/PreviewServer.h"
 
 #include "serve/JsonBody.h"
+#include "serve/MotionRoutes.h"
 #include "serve/WebAssets.h"
 
 #include <charconv>
@@ -280,6 +281,8 @@ void PreviewServer::routes() {
         if (mode && mode != "virtual") return refuse(response, 400, "mode must be real or virtual");
         send(response, desktop_.setClock(parsed->number("at"), parsed->number("rate")));
     });
+
+    addMotionRoutes(s, desktop_);
 
     s.Post("/api/scenario", [this](const httplib::Request& request, httplib::Response& response) {
         auto parsed = body(request, response, {{"name", JsonBody::Kind::text}});
