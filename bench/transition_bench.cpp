@@ -7,7 +7,7 @@
 // - TwelveFramesOfLargeToday: everything the page's transition costs the server: both entries laid
 //   out and painted, matched, and all 12 frames drawn. Reports its milliseconds beside the
 //   transition's 350 ms on screen (goal: well under, room for a busy machine).
-#include "SnapshotGenerator.h"
+#include "TypicalEntry.h"
 #include "bundle/WidgetContent.h"
 #include "model/Configuration.h"
 #include "model/Decoding.h"
@@ -24,16 +24,10 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr double nowMs = 1797069600000.0; // 2026-12-12 10:00 UTC
+constexpr double nowMs = bench::typicalNowMs;
 constexpr int frames = 12;
 constexpr double pixelsPerPoint = 2;
 const ui::Environment large{ui::WidgetFamily::systemLarge, ui::ColorScheme::light};
-
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // The large Today widget one second after its first row was ticked, and once the tick settled.
 struct TickSettling {
@@ -42,14 +36,7 @@ struct TickSettling {
 
 const TickSettling& tickSettling() {
     static const TickSettling made = [] {
-        larkspin::LarkspinEntry entry;
-        entry.date = platform::Instant::fromMilliseconds(nowMs);
-        entry.snapshot = larkspin::decodeSnapshot(bench::generateSnapshot(bench::typical, nowMs));
-        entry.done = std::make_shared<const larkspin::DoneSet>();
-        entry.ticks = std::make_shared<const larkspin::TickTable>();
-        entry.key = "k";
-        entry.place = "today";
-        entry.region = platform::Region::make("Europe/Berlin", "en_US");
+        larkspin::LarkspinEntry entry = bench::typicalEntry();
         std::string first(entry.rows().at(0)->id);
         entry.ticks =
             std::make_shared<const larkspin::TickTable>(larkspin::TickTable{{first, nowMs - 1000}});
@@ -83,12 +70,12 @@ void TransitionFrameVersusStill(benchmark::State& state) {
     renderer.drawOffscreen(transition.at(0.5), pixelsPerPoint);
     double still = 0, moving = 0;
     for (auto _ : state) {
-        double t0 = threadSeconds();
+        double t0 = bench::threadSeconds();
         renderer.drawOffscreen(to, pixelsPerPoint);
-        double t1 = threadSeconds();
+        double t1 = bench::threadSeconds();
         for (double p : progress)
             renderer.drawOffscreen(transition.at(p), pixelsPerPoint);
-        double t2 = threadSeconds();
+        double t2 = bench::threadSeconds();
         still += t1 - t0;
         moving += (t2 - t1) / frames;
     }
@@ -104,14 +91,14 @@ void TwelveFramesOfLargeToday(benchmark::State& state) {
     const std::vector<double> progress = frameProgress();
     double spent = 0;
     for (auto _ : state) {
-        double t0 = threadSeconds();
+        double t0 = bench::threadSeconds();
         renderer.forgetTexts();
         ui::WidgetPicture from = renderer.render(tick.lingering, large);
         ui::WidgetPicture to = renderer.render(tick.settled, large);
         ui::EntryTransition transition = renderer.transition(from, to);
         for (double p : progress)
             renderer.drawOffscreen(transition.at(p), pixelsPerPoint);
-        spent += threadSeconds() - t0;
+        spent += bench::threadSeconds() - t0;
     }
     const double ms = spent * 1000 / static_cast<double>(state.iterations());
     state.counters["all_frames_ms"] = ms;

@@ -11,7 +11,7 @@ const motion = {
   windowInFront: false,
   frames: 12,        // frames the server draws for one move
   duration: 350,     // ms: the transition curve's duration
-  waitForMove: 250,  // ms the page waits for the move's frames after the new picture is ready
+  waitForMove: 600,  // ms the page waits for the move's frames before it shows the new picture
 };
 
 function shownMode() {
@@ -100,7 +100,9 @@ async function showWidgetPicture(figure, widget, view) {
     entry: view.entry, generation: generationOfView(view), scheme: page.scheme, mode: shownMode(),
   };
   const url = modePictureUrl(widget.id, next.entry, next.generation, next.scheme, next.mode);
-  if (img.dataset.src === url) return;
+  // Already shown, or on its way (a move may still be playing towards it).
+  if (figure.shownPicture && figure.shownPicture.url === url) return;
+  next.url = url;
   const before = figure.shownPicture;
   figure.shownPicture = next;
   const moved = before && before.scheme === next.scheme && before.mode === next.mode &&
@@ -111,21 +113,22 @@ async function showWidgetPicture(figure, widget, view) {
         `&fromg=${before.generation}&entry=${next.entry}&g=${next.generation}&scheme=${next.scheme}` +
         `&mode=${next.mode}&frames=${motion.frames}`)
     : null;
-  const picture = await decodedImage(url);
+  const picture = decodedImage(url);
+  // The strip ends on the new picture; without it in time, the new picture is shown at once.
+  const frames = strip ? await withTimeout(strip, motion.waitForMove) : null;
   if (figure.shownPicture !== next) return; // a newer picture is on its way
-  if (!picture) {
-    figure.shownPicture = before;
+  if (frames) {
+    picture.then(() => { if (figure.shownPicture === next) playStrip(figure, frames, img, url); });
     return;
   }
-  const frames = strip ? await withTimeout(strip, motion.waitForMove) : null;
-  if (figure.shownPicture !== next) return;
-  if (frames) {
-    playStrip(figure, frames, img, url);
-  } else {
-    stopMotion(figure);
-    img.src = url;
-    img.dataset.src = url;
+  if (!(await picture)) {
+    if (figure.shownPicture === next) figure.shownPicture = before;
+    return;
   }
+  if (figure.shownPicture !== next) return;
+  stopMotion(figure);
+  img.src = url;
+  img.dataset.src = url;
 }
 
 // Every entry of the selected widget's timeline as a small picture with its date and causes.

@@ -37,19 +37,17 @@ platform::ui::Size familySize(platform::WidgetFamily family) {
 }
 
 std::vector<platform::ui::HitRegion> widgetRegions(const platform::ui::NodePtr& content,
-                                                   platform::WidgetFamily family,
-                                                   platform::ColorScheme scheme) {
-    return renderer().regions(content, {family, scheme});
+                                                   const platform::EnvironmentValues& environment) {
+    return renderer().regions(content, environment);
 }
 
 std::shared_ptr<const DrawnWidget> drawWidget(const platform::ui::NodePtr& content,
-                                              platform::WidgetFamily family,
-                                              platform::ColorScheme scheme) {
+                                              const platform::EnvironmentValues& environment) {
     static RecentPictures recent(32);
-    std::string key = RecentPictures::keyOf(*content, family, scheme);
+    std::string key = RecentPictures::keyOf(*content, environment);
     if (std::shared_ptr<const DrawnWidget> same = recent.find(key)) return same;
     const platform::ui::WidgetRenderer& drawer = renderer();
-    platform::ui::WidgetPicture picture = drawer.render(content, {family, scheme});
+    platform::ui::WidgetPicture picture = drawer.render(content, environment);
     auto drawn = std::make_shared<DrawnWidget>();
     drawn->size = picture.size;
     drawn->png = drawer.png(picture, drawn->scale);

@@ -4,10 +4,13 @@
 
 namespace serve {
 
-std::string RecentPictures::keyOf(const platform::ui::Node& content, platform::WidgetFamily family,
-                                  platform::ColorScheme scheme) {
-    return std::string(platform::ui::name(family)) + "/" + platform::ui::name(scheme) + "/" +
-           platform::ui::treeJson(content);
+std::string RecentPictures::keyOf(const platform::ui::Node& content,
+                                  const platform::ui::Environment& environment) {
+    using namespace platform::ui;
+    return std::string(name(environment.widgetFamily)) + "/" + name(environment.colorScheme) + "/" +
+           name(environment.widgetRenderingMode) + "/" +
+           (environment.showsWidgetContainerBackground ? "background/" : "backdrop/") +
+           name(environment.layoutDirection) + "/" + treeJson(content);
 }
 
 std::shared_ptr<const DrawnWidget> RecentPictures::find(const std::string& key) const {
