@@ -9,7 +9,7 @@ const motion = {
   mode: ["fullColor", "accented", "vibrant"].includes(localStorage.getItem("larkspin.mode"))
     ? localStorage.getItem("larkspin.mode") : "fullColor",
   windowInFront: false,
-  frames: 12,        // frames the server draws for one move
+  frames: 8,         // frames the server draws for one move; the page blends between them
   duration: 350,     // ms: the transition curve's duration
   waitForMove: 600,  // ms the page waits for the move's frames before it shows the new picture
 };
@@ -93,8 +93,14 @@ function playStrip(figure, strip, img, url) {
 }
 
 // Shows the view's entry in the widget's frame: with the move from the picture on screen when
-// the widget went on to another entry, else at once. Resolves once the new picture is ready.
-async function showWidgetPicture(figure, widget, view) {
+// the widget went on to another entry, else at once. The page's other updates do not wait for
+// it: a move's frames may take the server a while on a busy machine.
+function showWidgetPicture(figure, widget, view) {
+  showPicture(figure, widget, view).catch((error) => console.error(error));
+  return Promise.resolve();
+}
+
+async function showPicture(figure, widget, view) {
   const img = figure.querySelector(".widget-image");
   const next = {
     entry: view.entry, generation: generationOfView(view), scheme: page.scheme, mode: shownMode(),
