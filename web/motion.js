@@ -11,7 +11,7 @@ const motion = {
   windowInFront: false,
   frames: 8,         // frames the server draws for one move; the page blends between them
   duration: 350,     // ms: the transition curve's duration
-  waitForMove: 600,  // ms the page waits for the move's frames before it shows the new picture
+  waitForMove: 1200, // ms the page waits for the move's frames before it shows the new picture
 };
 
 function shownMode() {
@@ -78,7 +78,7 @@ function playStrip(figure, strip, img, url) {
   const start = performance.now();
   const step = async (now) => {
     if (!canvas.isConnected) return; // a newer picture took over
-    const t = Math.min(1, (now - start) / motion.duration);
+    const t = Math.max(0, Math.min(1, (now - start) / motion.duration));
     drawAt(t);
     if (t < 1) {
       requestAnimationFrame(step);
@@ -117,7 +117,7 @@ async function showPicture(figure, widget, view) {
   const strip = moved
     ? decodedImage(`/api/widgets/${encodeURIComponent(widget.id)}/transition?from=${before.entry}` +
         `&fromg=${before.generation}&entry=${next.entry}&g=${next.generation}&scheme=${next.scheme}` +
-        `&mode=${next.mode}&frames=${motion.frames}`)
+        `&mode=${next.mode}&frames=${motion.frames}&scale=${devicePixelRatio > 1 ? 2 : 1}`)
     : null;
   const picture = decodedImage(url);
   // The strip ends on the new picture; without it in time, the new picture is shown at once.

@@ -125,15 +125,19 @@ try {
     const struck = await waitFor("a struck row", async () => (await textsOf(today)).find((t) => t.struck), 2500);
     await waitFor(`“${struck.text}” to leave`, async () =>
       !(await textsOf(today)).some((t) => t.text === struck.text), 6000);
-    await waitFor("the move to end", async () => (await today.locator(".widget-motion").count()) === 0, 2000);
+    // The move ends on the picture of the entry shown, with nothing left over it.
+    const shownPicture = () => today.evaluate((figure) => ({
+      src: figure.querySelector(".widget-image").dataset.src, entry: figure.dataset.entry,
+      moving: !!figure.querySelector(".widget-motion"),
+    }));
+    await waitFor("the move to end on the entry shown", async () => {
+      const shown = await shownPicture();
+      return !shown.moving && shown.src.includes(`entry=${shown.entry}&`);
+    }, 4000);
     const samples = await page.evaluate(() => window.motionSamples);
     const during = samples.filter((s) => s.progress > 0 && s.progress < 1);
     expect(during.length >= 3, `the moves were drawn in several frames: ${JSON.stringify(samples.slice(0, 20))}`);
     expect(during.every((s) => s.alpha > 0), "every sampled frame shows a picture");
-    const shown = await today.evaluate((figure) => ({
-      src: figure.querySelector(".widget-image").dataset.src, entry: figure.dataset.entry,
-    }));
-    expect(shown.src.includes(`entry=${shown.entry}&`), `the picture is the entry shown: ${JSON.stringify(shown)}`);
   });
 
   await check("the mode switch and a window in front redraw the widgets in the desktop's modes", async () => {
