@@ -1,6 +1,7 @@
 #include "DemoFolder.h"
 
 #include "EntryJson.h"
+#include "model/WidgetSnapshot.h"
 
 #include <fstream>
 #include <random>
@@ -110,7 +111,7 @@ Json demoSnapshot(const Moments& t, const platform::Region& region) {
     words["takeNotes"] = region.L("Take Notes");
 
     Json snapshot;
-    snapshot["v"] = 1;
+    snapshot["v"] = larkspin::WidgetSnapshot::supportedVersion;
     snapshot["at"] = timeJson(t.now);
     snapshot["reminders"] = std::move(reminders);
     snapshot["places"] = std::move(places);
@@ -150,7 +151,7 @@ bool writeDemoFolder(const std::filesystem::path& dir, platform::Instant now,
         return false;
     }
     Moments moments = momentsAround(now, *region.calendar);
-    return write(dir / "widgets.json", dumped(demoSnapshot(moments, region)), problem) &&
+    return write(dir / "widgets.json", demoSnapshot(moments, region).dump(2), problem) &&
            write(dir / "done.json", Json::array({"r-plants", "r-old"}).dump(), problem) &&
            write(dir / "key.txt", randomKey() + "\n", problem);
 }

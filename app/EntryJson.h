@@ -16,13 +16,11 @@ Json timeJson(platform::Instant instant);
 // {"date", "place", "key", "done", "ticks", "snapshot", "shownPlace", "rows", "count",
 //  "nothing", "coming", "rowDetails", "comingDetails"}
 Json entryJson(const larkspin::LarkspinEntry& entry);
-// {"policy": "atEnd", "entries": [ENTRY, ...]}
-Json timelineJson(const std::vector<larkspin::LarkspinEntry>& entries);
 // {"policy": "atEnd", "dates": [ms, ...]}
 Json timelineDatesJson(const std::vector<larkspin::LarkspinEntry>& entries);
 // {"policy": "atEnd", "now", "horizon", "dates": [{"date", "why": [{"cause", "id"}]}],
 //  "leftOut": {"overCap": [...], "beyondHorizon": [...], "passed": [...]}}
 Json explanationJson(const larkspin::EntryDatePlan& plan);
 
-// Dumps for standard output: indented, UTF-8, a broken byte replaced rather than thrown on.
+// Dumps for standard output, in the program's one style (Output.h).
 std::string dumped(const Json& json);

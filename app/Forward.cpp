@@ -28,7 +28,8 @@ std::function<Exit(Context&)> forwarder(CLI::App& sub) {
         std::error_code ec;
         auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
         auto program = self.parent_path() / "larkspin-widgets-draw";
-        std::vector<char*> argv;
+        std::string name = program.string();
+        std::vector<char*> argv{name.data()};
         for (std::string& argument : originalArguments())
             argv.push_back(argument.data());
         argv.push_back(nullptr);
@@ -41,8 +42,8 @@ std::function<Exit(Context&)> forwarder(CLI::App& sub) {
 
 } // namespace
 
-void rememberArguments(int argc, char** argv) {
-    originalArguments().assign(argv, argv + argc);
+void rememberArguments(const std::vector<std::string>& words) {
+    originalArguments() = words;
 }
 
 std::function<Exit(Context&)> setupRender(CLI::App& sub) {

@@ -37,3 +37,10 @@ std::optional<WidgetKind> parseWidgetKind(std::string_view text) {
 std::string widgetKindChoices() {
     return "today, comingUp, actions";
 }
+
+std::vector<std::string> widgetKindNames() {
+    std::vector<std::string> names;
+    for (const Named& named : kinds)
+        names.emplace_back(named.suffix);
+    return names;
+}

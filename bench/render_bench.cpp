@@ -1,7 +1,7 @@
 // Rendering every widget at every family in both appearances (layout, drawing steps and drawing
-// into an image at 2 pixels per point), beside a baseline that sets and draws only the same texts
-// straight with Pango and Cairo. RenderVersusBaseline times both in the same run and reports
-// their ratio (goal: at most 2).
+// into an image at 2 pixels per point), titles in several scripts and emoji, beside a baseline that
+// sets and draws only the same texts straight with Pango and Cairo. RenderVersusBaseline times both
+// in the same run and reports their ratio (goal: at most 2).
 #include "SnapshotGenerator.h"
 #include "TypicalEntry.h"
 #include "bundle/WidgetContent.h"
@@ -13,12 +13,35 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
 namespace {
 
 namespace ui = platform::ui;
+
+// The typical snapshot with some titles in other scripts and emoji, so that fallback fonts are in
+// play on both sides.
+std::string multiScriptSnapshot() {
+    std::string json = bench::generateSnapshot(bench::typical, bench::typicalNowMs);
+    const std::pair<const char*, const char*> replaced[] = {
+        {"\"Send the invoice\"", "\"日本語のリマインダー\""},
+        {"\"Book the dentist\"", "\"👩‍👩‍👧‍👦 Family dinner 🎉\""},
+        {"\"Call the landlord\"", "\"לשלם שכר דירה\""},
+        {"\"Buy oat milk\"", "\"دفع الإيجار\""},
+        {"\"Pay the rent\"", "\"किराया भरें\""},
+        {"\"Water the plants\"", "\"จ่ายค่าเช่า\""},
+        {"\"Plan the offsite agenda\"", "\"交房租 🇨🇳\""},
+        {"\"Weekly sync\"", "\"会議 🇯🇵 Tokyo sync\""},
+        {"\"Design review\"", "\"مراجعة الميزانية\""},
+        {"\"Planning\"", "\"Планирование\""},
+    };
+    for (auto& [from, to] : replaced)
+        for (std::size_t at = json.find(from); at != std::string::npos; at = json.find(from, at))
+            json.replace(at, std::strlen(from), to);
+    return json;
+}
 
 // One of the sixteen pictures: its content tree and environment.
 struct Shot {
@@ -30,7 +53,11 @@ struct Shot {
 const std::vector<Shot>& shots() {
     static const std::vector<Shot> all = [] {
         std::vector<Shot> made;
-        static larkspin::LarkspinEntry entry = bench::typicalEntry();
+        static larkspin::LarkspinEntry entry = [] {
+            larkspin::LarkspinEntry typical = bench::typicalEntry();
+            typical.snapshot = larkspin::decodeSnapshot(multiScriptSnapshot());
+            return typical;
+        }();
         const std::pair<std::string, std::vector<ui::WidgetFamily>> widgets[] = {
             {larkspin::config::actionsKind(),
              {ui::WidgetFamily::systemSmall, ui::WidgetFamily::systemMedium}},

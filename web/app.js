@@ -20,7 +20,8 @@ const page = {
 // ---- talking to the server ----
 
 async function api(method, path, body) {
-  const init = { method, headers: {} };
+  // The server takes changes only with this header, which a page of another site cannot send.
+  const init = { method, headers: method === "GET" ? {} : { "X-Larkspin-Preview": "1" } };
   if (body !== undefined) {
     init.headers["Content-Type"] = "application/json";
     init.body = JSON.stringify(body);

@@ -1,5 +1,10 @@
 #include "Command.h"
+#include "Output.h"
+#include "Say.h"
+#include "TextPosition.h"
 
+#include "model/Configuration.h"
+#include "platform/foundation/Files.h"
 #include "store/FolderCheck.h"
 
 #include <iostream>
@@ -9,6 +14,7 @@
 namespace {
 
 using larkspin::FileCheck;
+using Json = nlohmann::ordered_json;
 
 const char* statusName(FileCheck::Status status) {
     switch (status) {
@@ -22,57 +28,110 @@ const char* statusName(FileCheck::Status status) {
     return "unusable";
 }
 
-nlohmann::ordered_json toJson(const FileCheck& check) {
-    nlohmann::ordered_json file = {{"file", check.file}, {"status", statusName(check.status)}};
+// Where a file that is not JSON at all stops being JSON.
+std::optional<TextPosition> syntaxFault(const std::filesystem::path& folder,
+                                        const FileCheck& check) {
+    if (!check.fault || check.fault->expected != "valid JSON") return std::nullopt;
+    auto bytes = platform::readAll(folder / check.file);
+    if (!bytes) return std::nullopt;
+    auto offset = syntaxFaultOffset(bytes->view());
+    if (!offset) return std::nullopt;
+    return positionOf(bytes->view(), *offset);
+}
+
+Json toJson(const FileCheck& check, const std::optional<TextPosition>& at) {
+    Json file = {{"file", check.file}, {"status", statusName(check.status)}};
     if (check.version) file["version"] = *check.version;
     if (check.status == FileCheck::Status::Unusable) file["reason"] = check.reason;
     if (check.fault)
         file["fault"] = {{"path", check.fault->path},
                          {"expected", check.fault->expected},
                          {"found", check.fault->found}};
+    if (at) {
+        file["line"] = at->line;
+        file["column"] = at->column;
+        file["offset"] = at->offset;
+    }
     return file;
 }
 
-std::string sentence(const FileCheck& check) {
+std::string sentence(const FileCheck& check, const std::optional<TextPosition>& at) {
     switch (check.status) {
     case FileCheck::Status::Ok:
         return check.file + ": ok";
     case FileCheck::Status::Missing:
         return check.file + ": missing (read as empty)";
     case FileCheck::Status::Unusable:
-        return check.file + ": not used: " + check.reason;
+        break;
     }
-    return check.file;
+    std::string text = check.file + ": not used: " + check.reason;
+    if (at)
+        text += "\n    line " + std::to_string(at->line) + ", column " +
+                std::to_string(at->column) + ":\n    " + at->excerpt + "\n    " +
+                std::string(at->caret, ' ') + "^";
+    return text;
+}
+
+// No folder to read: said as an error when one was expected there, naming where.
+Exit noFolder(const Context& context) {
+    auto looked = context.containers->lookedIn(larkspin::config::groupIdentifier());
+    if (!looked) {
+        std::cerr << "no shared folder: the widgets show their empty states\n";
+        return Exit::Done;
+    }
+    std::error_code error;
+    bool given =
+        !dynamic_cast<const platform::EnvironmentGroupContainers*>(context.containers.get());
+    if (given && std::filesystem::exists(*looked, error))
+        return refusal("check", "not a folder: " + looked->string() + " is a file",
+                       "--folder names the shared folder itself");
+    if (given)
+        return refusal("check", "the folder does not exist: " + looked->string(),
+                       "give an existing folder, or write an example one with: "
+                       "larkspin-widgets demo-folder " +
+                           looked->string());
+    return refusal("check",
+                   "no shared folder: the app-group container does not exist: " + looked->string(),
+                   "set LARKSPIN_GROUP_CONTAINERS to the folder holding the group's container, "
+                   "or give --folder DIR");
 }
 
 } // namespace
 
-// Says for each shared file whether the widgets use it, and exactly why not.
-std::function<Exit(Context&)> setupCheck(CLI::App& sub) {
-    auto json = std::make_shared<bool>(false);
-    sub.add_flag("--json", *json, "Answer as JSON on stdout");
-    return [json](Context& context) {
+// Says for each shared file whether the widgets use it, and exactly why not: as words for
+// people on stderr, or with --json as JSON on stdout.
+std::function<Exit(Context&)> setupCheck(CLI::App&) {
+    return [](Context& context) {
         auto folder = context.store->folder();
+        if (!folder) {
+            Exit exit = noFolder(context);
+            if (jsonAsked()) {
+                auto looked = context.containers->lookedIn(larkspin::config::groupIdentifier());
+                std::cout << jsonText(Json{{"folder", looked ? Json(looked->string()) : Json()},
+                                           {"exists", false},
+                                           {"usable", exit == Exit::Done},
+                                           {"files", Json::array()}})
+                          << "\n";
+            }
+            return exit;
+        }
         auto checks = larkspin::checkSharedFiles(*context.store);
         bool usable = true;
         for (const FileCheck& check : checks)
             usable = usable && check.status != FileCheck::Status::Unusable;
-        if (*json) {
-            nlohmann::ordered_json answer;
-            answer["folder"] = folder ? nlohmann::ordered_json(folder->string()) : nullptr;
-            answer["usable"] = usable;
-            answer["files"] = nlohmann::ordered_json::array();
-            for (const FileCheck& check : checks)
-                answer["files"].push_back(toJson(check));
-            std::cout << answer.dump(2, ' ', false,
-                                     nlohmann::ordered_json::error_handler_t::replace)
-                      << "\n";
-        } else if (!folder) {
-            std::cerr << "no shared folder: the widgets show their empty states\n";
+        std::vector<std::optional<TextPosition>> positions;
+        for (const FileCheck& check : checks)
+            positions.push_back(syntaxFault(*folder, check));
+        if (jsonAsked()) {
+            Json answer{{"folder", folder->string()}, {"exists", true}, {"usable", usable}};
+            answer["files"] = Json::array();
+            for (std::size_t i = 0; i < checks.size(); ++i)
+                answer["files"].push_back(toJson(checks[i], positions[i]));
+            std::cout << jsonText(answer) << "\n";
         } else {
             std::cerr << "shared folder: " << folder->string() << "\n";
-            for (const FileCheck& check : checks)
-                std::cerr << sentence(check) << "\n";
+            for (std::size_t i = 0; i < checks.size(); ++i)
+                std::cerr << sentence(checks[i], positions[i]) << "\n";
         }
         return usable ? Exit::Done : Exit::No;
     };

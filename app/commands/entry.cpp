@@ -1,5 +1,10 @@
 #include "Command.h"
-#include "EntryJson.h"
+#include "EntryTable.h"
+#include "EntryWriter.h"
+#include "Output.h"
+#include "Say.h"
+#include "Suggestion.h"
+#include "UnusedFileNote.h"
 #include "WidgetKinds.h"
 #include "timeline/LarkspinTimeline.h"
 
@@ -19,24 +24,28 @@ struct EntryOptions {
 std::function<Exit(Context&)> setupEntry(CLI::App& sub) {
     auto options = std::make_shared<EntryOptions>();
     sub.add_option("KIND", options->kind, "today, comingUp, actions, or the whole kind")
+        ->type_name("today|comingUp|actions")
         ->required();
-    sub.add_option("--place", options->place, "The Today widget's configured list id");
+    sub.add_option("--place", options->place, "The Today widget's configured list id")
+        ->type_name("LIST-ID");
     sub.add_flag("--preview", options->preview, "Ask as the widget gallery does");
     return [options](Context& context) {
         auto kind = parseWidgetKind(options->kind);
-        if (!kind) {
-            std::cerr << "error: entry: unknown widget kind: " << options->kind
-                      << "\nhint: KIND is one of " << widgetKindChoices() << "\n";
-            return Exit::Usage;
-        }
-        if (options->place && *kind != WidgetKind::Today) {
-            std::cerr << "error: entry: --place is for the today widget only\n"
-                      << "hint: larkspin-widgets entry today --place LIST-ID\n";
-            return Exit::Usage;
-        }
+        if (!kind)
+            return usageError("entry", "unknown widget kind " + inQuotes(options->kind),
+                              didYouMean(options->kind, widgetKindNames(),
+                                         "KIND is one of " + widgetKindChoices()));
+        if (options->place && *kind != WidgetKind::Today)
+            return usageError("entry", "--place is for the today widget only, not " + options->kind,
+                              "larkspin-widgets entry today --place " + *options->place);
+        noteUnusedFiles(*context.store, "entry");
         larkspin::LarkspinTimeline timelines(*context.store, context.region);
         auto entry = timelines.now(options->preview, options->place.value_or("today"));
-        std::cout << dumped(entryJson(entry)) << "\n";
+        if (forPeople()) {
+            printEntryTable(std::cout, entry);
+        } else {
+            std::cout << entryText(entry, prettyJson()) << "\n";
+        }
         return Exit::Done;
     };
 }

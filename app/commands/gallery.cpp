@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "Output.h"
 
 #include "bundle/LarkspinMacWidgets.h"
 
@@ -20,7 +21,7 @@ std::function<Exit(Context&)> setupGallery(CLI::App&) {
                                {"description", widget.descriptionText},
                                {"families", std::move(families)}});
         }
-        std::cout << gallery.dump() << "\n";
+        std::cout << jsonText(gallery) << "\n";
         return Exit::Done;
     };
 }

@@ -1,5 +1,6 @@
 #include "Command.h"
-#include "EntryJson.h"
+#include "EntryWriter.h"
+#include "Output.h"
 #include "timeline/LarkspinTimeline.h"
 
 #include <iostream>
@@ -8,7 +9,7 @@
 std::function<Exit(Context&)> setupPlaceholder(CLI::App&) {
     return [](Context& context) {
         larkspin::LarkspinTimeline timelines(*context.store, context.region);
-        std::cout << dumped(entryJson(timelines.placeholder())) << "\n";
+        std::cout << entryText(timelines.placeholder(), prettyJson()) << "\n";
         return Exit::Done;
     };
 }

@@ -1,4 +1,6 @@
 #include "Command.h"
+#include "Output.h"
+#include "PeopleTable.h"
 
 #include "intents/ReminderPlaceQuery.h"
 
@@ -29,15 +31,22 @@ std::vector<std::string> splitIds(const std::string& list) {
 // choice, or with --ids the entities for those ids, as the host turns stored ids back into them.
 std::function<Exit(Context&)> setupPlaces(CLI::App& sub) {
     auto ids = std::make_shared<std::optional<std::string>>();
-    sub.add_option("--ids", *ids, "Comma-separated entity ids, answered in request order");
+    sub.add_option("--ids", *ids, "Comma-separated entity ids, answered in request order")
+        ->type_name("ID,ID,...");
     return [ids](Context& context) {
         const larkspin::ReminderPlaceQuery query(*context.store, context.region);
         const auto entities = *ids ? query.entities(splitIds(**ids)) : query.suggestedEntities();
+        if (forPeople()) {
+            PeopleTable table({"id", "name"});
+            for (const larkspin::ReminderPlaceEntity& entity : entities)
+                table.add({entity.id, entity.displayRepresentation().title});
+            table.print(std::cout);
+            return Exit::Done;
+        }
         nlohmann::ordered_json answer = nlohmann::ordered_json::array();
         for (const larkspin::ReminderPlaceEntity& entity : entities)
             answer.push_back({{"id", entity.id}, {"name", entity.displayRepresentation().title}});
-        std::cout << answer.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-                  << "\n";
+        std::cout << jsonText(answer) << "\n";
         return Exit::Done;
     };
 }

@@ -1,11 +1,15 @@
 #include "Command.h"
 #include "EntryJson.h"
+#include "Say.h"
+#include "Suggestion.h"
+#include "UnusedFileNote.h"
 #include "WidgetKinds.h"
 #include "bundle/LarkspinMacWidgets.h"
-#include "commands/LayoutAudit.h"
 #include "platform/foundation/Files.h"
 #include "platform/ui/render/WidgetRenderer.h"
 #include "platform/ui/tree/TreeJson.h"
+#include "render/LayoutAudit.h"
+#include "render/PictureFolderComparison.h"
 #include "render/RenderMotion.h"
 
 #include <filesystem>
@@ -19,13 +23,14 @@ struct RenderOptions {
     std::string kind;
     std::string family;
     std::optional<std::string> place;
-    std::string scheme = "light";
+    std::string scheme; // light when drawing one picture; both for --all
     int entry = 0;
     double scale = 2;
     std::string out;
     bool tree = false;
     bool all = false;
     std::string outDir;
+    std::string compare;
     bool audit = false;
     std::string locales;
     bool strict = false;
@@ -38,6 +43,11 @@ struct Shot {
     ui::WidgetFamily family;
     ui::ColorScheme scheme;
     ui::WidgetRenderingMode mode = ui::WidgetRenderingMode::fullColor;
+    ui::LayoutDirection direction = ui::LayoutDirection::leftToRight;
+
+    ui::Environment environment() const {
+        return ui::environmentFor(family, scheme, mode, direction);
+    }
 };
 
 const char* shortName(ui::WidgetFamily family) {
@@ -95,10 +105,9 @@ Content contentFor(const platform::WidgetConfiguration& widget, const Shot& shot
     if (!timeline) return content;
     content.entries = timeline->entries.size();
     if (index < 0 || static_cast<std::size_t>(index) >= timeline->entries.size()) return content;
-    content.tree = widget
-                       .content(timeline->entries[static_cast<std::size_t>(index)],
-                                ui::environmentFor(shot.family, shot.scheme, shot.mode))
-                       .node();
+    content.tree =
+        widget.content(timeline->entries[static_cast<std::size_t>(index)], shot.environment())
+            .node();
     return content;
 }
 
@@ -113,6 +122,15 @@ bool writeFile(const std::filesystem::path& file, std::string_view bytes) {
     if (platform::replaceAll(file, bytes)) return true;
     std::cerr << "error: render: cannot write " << file.string() << "\n";
     return false;
+}
+
+// Whether --all draws this picture: every filter given on the line lets it through.
+bool wanted(const RenderOptions& options, const Shot& shot) {
+    if (!options.family.empty() && ui::widgetFamilyNamed(options.family) != shot.family)
+        return false;
+    if (!options.scheme.empty() && ui::colorSchemeNamed(options.scheme) != shot.scheme)
+        return false;
+    return true;
 }
 
 Exit renderAll(Context& context, const RenderOptions& options,
@@ -131,15 +149,15 @@ Exit renderAll(Context& context, const RenderOptions& options,
     for (auto& widget : widgets) {
         for (ui::WidgetFamily family : widget.families) {
             for (auto [scheme, mode] : appearances(*modes)) {
-                Shot shot{widget.kind, family, scheme, mode};
+                Shot shot{widget.kind, family, scheme, mode, context.direction};
+                if (!wanted(options, shot)) continue;
                 Content content = contentFor(widget, shot, options.place, options.entry);
                 if (!content.tree) {
                     std::cerr << "error: render: " << suffixOf(widget.kind) << " has no entry "
                               << options.entry << "\n";
                     return Exit::Usage;
                 }
-                ui::WidgetPicture picture =
-                    renderer.render(content.tree, ui::environmentFor(family, scheme, mode));
+                ui::WidgetPicture picture = renderer.render(content.tree, shot.environment());
                 std::string file = suffixOf(widget.kind) + "-" + shortName(family) + "-" +
                                    ui::name(scheme) + modeSuffix(mode) + ".png";
                 if (!writeFile(std::filesystem::path(options.outDir) / file,
@@ -159,15 +177,24 @@ Exit renderAll(Context& context, const RenderOptions& options,
         }
     }
     Json index{{"entry", options.entry}, {"pictures", pictures}};
-    if (!writeFile(std::filesystem::path(options.outDir) / "index.json", dumped(index) + "\n"))
+    if (!writeFile(std::filesystem::path(options.outDir) / "index.json", index.dump(2) + "\n"))
         return Exit::No;
     std::cerr << pictures.size() << " pictures in " << options.outDir << "\n";
     return Exit::Done;
 }
 
 Exit usage(const std::string& reason, const std::string& hint) {
-    std::cerr << "error: render: " << reason << "\nhint: " << hint << "\n";
-    return Exit::Usage;
+    return usageError("render", reason, hint);
+}
+
+// "--family: 'smal' is not small, medium or large", with the likely one as the hint.
+Exit notAChoice(const char* option, const std::string& value,
+                const std::vector<std::string>& choices, const std::string& example) {
+    std::string list;
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + choices[i];
+    return usage(std::string(option) + ": " + inQuotes(value) + " is not " + list,
+                 didYouMean(value, choices, example));
 }
 
 } // namespace
@@ -176,25 +203,49 @@ Exit usage(const std::string& reason, const std::string& hint) {
 // at all their families in both appearances.
 std::function<Exit(Context&)> setupRender(CLI::App& sub) {
     auto options = std::make_shared<RenderOptions>();
-    sub.add_option("KIND", options->kind, "today, comingUp, actions, or the whole kind");
-    sub.add_option("--family", options->family, "small, medium or large");
-    sub.add_option("--place", options->place, "The Today widget's configured list id");
-    sub.add_option("--scheme", options->scheme, "light or dark");
-    sub.add_option("--entry", options->entry, "Which entry of the timeline (default 0)");
-    sub.add_option("--scale", options->scale, "Pixels per point of a PNG: 1 or 2 (default 2)");
-    sub.add_option("--out", options->out, "FILE.png or FILE.svg");
+    sub.add_option("KIND", options->kind, "today, comingUp, actions, or the whole kind")
+        ->type_name("today|comingUp|actions");
+    sub.add_option("--family", options->family, "small, medium or large")
+        ->type_name("small|medium|large");
+    sub.add_option("--place", options->place, "The Today widget's configured list id")
+        ->type_name("LIST-ID");
+    sub.add_option("--scheme", options->scheme, "light or dark (default light)")
+        ->type_name("light|dark");
+    sub.add_option("--entry", options->entry, "Which entry of the timeline (default 0)")
+        ->type_name("N");
+    sub.add_option("--scale", options->scale, "Pixels per point of a PNG (default 2)")
+        ->type_name("1|2");
+    sub.add_option("--out", options->out,
+                   "The picture to write: FILE.png, FILE.svg, or - (PNG on stdout)")
+        ->type_name("FILE");
     sub.add_flag("--tree", options->tree, "Print the view tree as JSON instead of drawing");
     sub.add_flag("--all", options->all, "Every widget at every family, light and dark");
-    sub.add_option("--out-dir", options->outDir, "Where --all writes its pictures and index.json");
+    sub.add_option("--out-dir", options->outDir, "Where --all writes its pictures and index.json")
+        ->type_name("DIR");
+    sub.add_option("--compare", options->compare,
+                   "With --all: compare with the pictures in OLD, write diffs and compare.html")
+        ->type_name("OLD");
     sub.add_flag("--audit", options->audit, "With --all: print the texts cut or clipped as JSON");
-    sub.add_option("--locales", options->locales, "The audit's locales (default: all): en_US,de");
+    sub.add_option("--locales", options->locales, "The audit's locales (default: all): en_US,de")
+        ->type_name("A,B,...");
     sub.add_flag("--strict", options->strict, "The audit fails on an unintended cut or a box");
     addMotionOptions(sub, options->motion);
     auto draw = [options](Context& context) {
         if (options->scale != 1 && options->scale != 2)
             return usage("--scale must be 1 or 2", "--scale 2");
+        const std::vector<std::string> families{"small", "medium", "large"},
+            schemes{"light", "dark"};
+        if (!options->family.empty() && !ui::widgetFamilyNamed(options->family))
+            return notAChoice("--family", options->family, families, "--family small");
+        if (!options->scheme.empty() && !ui::colorSchemeNamed(options->scheme))
+            return notAChoice("--scheme", options->scheme, schemes, "--scheme dark");
+        noteUnusedFiles(*context.store, "render");
         larkspin::LarkspinMacWidgets bundle{*context.store, context.region};
         std::vector<platform::WidgetConfiguration> widgets = bundle.body();
+        if ((options->audit && !options->all) ||
+            (!options->audit && (!options->locales.empty() || options->strict)))
+            return usage("--audit goes with --all, --locales and --strict with --audit",
+                         "larkspin-widgets render --all --audit --locales en_US,de_DE --strict");
         if (options->all && options->audit) {
             if (!options->outDir.empty() && renderAll(context, *options, widgets) != Exit::Done)
                 return Exit::No;
@@ -213,22 +264,29 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
             if (!options->kind.empty() || options->tree || !options->out.empty())
                 return usage("--all draws every widget; it takes no KIND, --tree or --out",
                              "larkspin-widgets render --all --out-dir pictures");
-            return renderAll(context, *options, widgets);
+            Exit drawn = renderAll(context, *options, widgets);
+            if (drawn != Exit::Done || options->compare.empty()) return drawn;
+            return compareRendered(options->outDir, options->compare);
         }
+        if (!options->compare.empty())
+            return usage("--compare needs --all",
+                         "larkspin-widgets render --all --out-dir new --compare old");
         if (options->kind.empty())
             return usage("which widget?",
                          "larkspin-widgets render today --family small --out today.png");
         auto kind = parseWidgetKind(options->kind);
         if (!kind)
-            return usage("unknown widget kind: " + options->kind,
-                         "KIND is one of " + widgetKindChoices());
+            return usage("unknown widget kind " + inQuotes(options->kind),
+                         didYouMean(options->kind, widgetKindNames(),
+                                    "KIND is one of " + widgetKindChoices()));
         if (options->place && *kind != WidgetKind::Today)
             return usage("--place is for the today widget only",
                          "larkspin-widgets render today --place LIST-ID ...");
         auto family = ui::widgetFamilyNamed(options->family);
-        if (!family) return usage("--family must be small, medium or large", "--family small");
-        auto scheme = ui::colorSchemeNamed(options->scheme);
-        if (!scheme) return usage("--scheme must be light or dark", "--scheme dark");
+        if (!family)
+            return usage("which family? --family is missing",
+                         "larkspin-widgets render " + options->kind + " --family small ...");
+        auto scheme = ui::colorSchemeNamed(options->scheme.empty() ? "light" : options->scheme);
         const platform::WidgetConfiguration* widget = widgetOfKind(widgets, kindString(*kind));
         if (!widget)
             return usage("no such widget in the bundle: " + options->kind, widgetKindChoices());
@@ -240,16 +298,23 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
         if (wantsMotion(options->motion))
             return renderMotion(context,
                                 {*widget, *family, *scheme, *mode, options->place, options->entry,
-                                 options->scale, options->out, options->outDir},
+                                 options->scale, options->out, options->outDir, context.direction},
                                 options->motion);
         bool svg =
             options->out.size() >= 4 && options->out.substr(options->out.size() - 4) == ".svg";
         bool png =
             options->out.size() >= 4 && options->out.substr(options->out.size() - 4) == ".png";
-        if (!options->tree && !options->out.empty() && !svg && !png)
-            return usage("--out must name a .png or .svg file", "--out today.png");
+        bool toStdout = options->out == "-";
+        if (!options->tree && options->out.empty())
+            return usage("nothing to make: give --out or --tree",
+                         "--out " + options->kind +
+                             ".png, --out - for a PNG on stdout, or --tree "
+                             "for the view tree as JSON");
+        if (!options->tree && !svg && !png && !toStdout)
+            return usage("--out: " + inQuotes(options->out) + " is not a .png or .svg file",
+                         "--out " + options->kind + ".png");
 
-        Shot shot{widget->kind, *family, *scheme, *mode};
+        Shot shot{widget->kind, *family, *scheme, *mode, context.direction};
         Content content = contentFor(*widget, shot, options->place, options->entry);
         if (!content.tree)
             return usage("entry " + std::to_string(options->entry) +
@@ -261,8 +326,14 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
             return Exit::Done;
         }
         ui::WidgetRenderer renderer({}, context.region.formats->locale());
-        ui::WidgetPicture picture =
-            renderer.render(content.tree, ui::environmentFor(*family, *scheme, *mode));
+        ui::WidgetPicture picture = renderer.render(content.tree, shot.environment());
+        if (toStdout) {
+            // The picture is the answer: nothing else may go to stdout with it.
+            std::string bytes = renderer.png(picture, options->scale);
+            std::cout.write(bytes.data(), std::streamsize(bytes.size()));
+            std::cout.flush();
+            return std::cout ? Exit::Done : Exit::No;
+        }
         if (!options->out.empty()) {
             std::string bytes = svg ? renderer.svg(picture) : renderer.png(picture, options->scale);
             if (!writeFile(options->out, bytes)) return Exit::No;

@@ -1,8 +1,15 @@
 #include "Command.h"
 #include "EntryJson.h"
+#include "EntryTable.h"
+#include "EntryWriter.h"
+#include "Output.h"
+#include "Say.h"
+#include "Suggestion.h"
+#include "UnusedFileNote.h"
 #include "WidgetKinds.h"
 #include "timeline/LarkspinTimeline.h"
 
+#include <cstdio>
 #include <iostream>
 
 namespace {
@@ -20,37 +27,41 @@ struct TimelineOptions {
 std::function<Exit(Context&)> setupTimeline(CLI::App& sub) {
     auto options = std::make_shared<TimelineOptions>();
     sub.add_option("KIND", options->kind, "today, comingUp, actions, or the whole kind")
+        ->type_name("today|comingUp|actions")
         ->required();
-    sub.add_option("--place", options->place, "The Today widget's configured list id");
+    sub.add_option("--place", options->place, "The Today widget's configured list id")
+        ->type_name("LIST-ID");
     sub.add_flag("--dates", options->dates, "Only the entry dates");
     sub.add_flag("--explain", options->explain,
                  "The dates with their causes, and what the horizon and the cap left out");
     return [options](Context& context) {
         auto kind = parseWidgetKind(options->kind);
-        if (!kind) {
-            std::cerr << "error: timeline: unknown widget kind: " << options->kind
-                      << "\nhint: KIND is one of " << widgetKindChoices() << "\n";
-            return Exit::Usage;
-        }
-        if (options->place && *kind != WidgetKind::Today) {
-            std::cerr << "error: timeline: --place is for the today widget only\n"
-                      << "hint: larkspin-widgets timeline today --place LIST-ID\n";
-            return Exit::Usage;
-        }
-        if (options->dates && options->explain) {
-            std::cerr << "error: timeline: --dates and --explain exclude each other\n"
-                      << "hint: give one of them\n";
-            return Exit::Usage;
-        }
+        if (!kind)
+            return usageError("timeline", "unknown widget kind " + inQuotes(options->kind),
+                              didYouMean(options->kind, widgetKindNames(),
+                                         "KIND is one of " + widgetKindChoices()));
+        if (options->place && *kind != WidgetKind::Today)
+            return usageError("timeline",
+                              "--place is for the today widget only, not " + options->kind,
+                              "larkspin-widgets timeline today --place " + *options->place);
+        if (options->dates && options->explain)
+            return usageError("timeline", "--dates and --explain exclude each other",
+                              "give one of them: --dates for the dates alone, --explain for "
+                              "their causes");
+        noteUnusedFiles(*context.store, "timeline");
         // Coming Up and Quick Actions always show "today"; so does Today without a list.
         std::string place = options->place.value_or("today");
         larkspin::LarkspinTimeline timelines(*context.store, context.region);
-        if (options->explain) {
+        if (forPeople()) {
+            auto explained = timelines.explain(place);
+            printTimelineTable(std::cout, explained.entries, explained.plan, options->explain);
+        } else if (options->explain) {
             std::cout << dumped(explanationJson(timelines.explain(place).plan)) << "\n";
         } else if (options->dates) {
             std::cout << dumped(timelineDatesJson(timelines.timeline(place))) << "\n";
         } else {
-            std::cout << dumped(timelineJson(timelines.timeline(place))) << "\n";
+            std::cout.flush();
+            streamTimeline(stdout, timelines.timeline(place), prettyJson());
         }
         return Exit::Done;
     };

@@ -2,7 +2,9 @@
 
 #include "EntryJson.h"
 #include "intents/ReminderPlaceQuery.h"
+#include "model/Configuration.h"
 #include "platform/foundation/DesktopOpener.h"
+#include "platform/foundation/Files.h"
 #include "timeline/LarkspinEntry.h"
 
 #include <charconv>
@@ -28,12 +30,9 @@ std::optional<platform::WidgetFamily> familyNamed(std::string_view name) {
     return platform::ui::widgetFamilyNamed(name);
 }
 
-// ticks.json is the extension's own file: the tick intent writes it and reloads the Today widgets
-// itself, so its writes (and their temporary files) are no news from the host app.
-bool onlyOurOwnWrites(const std::set<std::string>& names) {
-    for (const std::string& name : names)
-        if (name != "ticks.json" && !name.starts_with(".ticks.json")) return false;
-    return true;
+// A writer's temporary file (".widgets.json.tmp-..."): its rename is reported on its own.
+bool temporaryFile(std::string_view name) {
+    return name.starts_with('.') && name.find(".tmp-") != std::string_view::npos;
 }
 
 } // namespace
@@ -58,13 +57,22 @@ void Desktop::start() {
     listener_ =
         parts_.host.addListener([this](const platform::HostEvent& event) { onHostEvent(event); });
     parts_.host.setUrlOpener([open = parts_.openLinks](const std::string& url) {
-        if (open && !platform::openOnDesktop(url))
-            std::cerr << "warning: could not start xdg-open for an opened link\n";
+        if (!open) return;
+        // The opener's own words may repeat the URL and its key: only the action is told.
+        std::string action = linkAction(url);
+        bool started = platform::openOnDesktop(url, [action](const platform::OpenerOutcome& end) {
+            if (end.status == 0)
+                std::cerr << "opened the " << action << " link on the desktop\n";
+            else
+                std::cerr << "warning: xdg-open could not open the " << action
+                          << " link (exit status " << end.status << ")\n";
+        });
+        if (!started)
+            std::cerr << "warning: could not start xdg-open for the " << action << " link\n";
     });
     restore();
-    schedule_.start(parts_.folder, [this](const std::set<std::string>& names) {
-        if (!onlyOurOwnWrites(names)) folderChanged();
-    });
+    schedule_.start(parts_.folder,
+                    [this](const std::set<std::string>& names) { sharedFilesChanged(names); });
 }
 
 void Desktop::stop() {
@@ -76,6 +84,22 @@ void Desktop::stop() {
     schedule_.stop();
     if (listener_) parts_.host.removeListener(listener_);
     feed_.close();
+}
+
+// Only another hand's change is news. The server's own tick leaves ticks.json holding just what it
+// wrote, and its intent has reloaded the Today widgets already; another process's tick (the
+// host app's, or `tick` on the command line) reloads them, and any other file everything.
+void Desktop::sharedFilesChanged(const std::set<std::string>& names) {
+    bool ticks = false;
+    for (const std::string& name : names) {
+        if (temporaryFile(name)) continue;
+        if (name != "ticks.json") return folderChanged();
+        std::optional<platform::Bytes> bytes = platform::readAll(*parts_.folder / name);
+        ticks = ticks || !bytes || !parts_.store.wroteTicks(bytes->view());
+    }
+    if (!ticks) return;
+    parts_.host.reloadTimelines(larkspin::config::todayKind());
+    feed_.publish();
 }
 
 // The host app rewrote the shared folder: the host's own schedule reloads every timeline.
@@ -133,6 +157,9 @@ void Desktop::restore() {
 
 void Desktop::save() {
     if (!parts_.placements) return;
+    // Taking the widgets and writing them are one step: a save that took an older desktop must
+    // not write it over a newer one.
+    std::lock_guard lock(saveMutex_);
     std::vector<Placement> placements;
     for (const platform::PlacedWidget& widget : parts_.host.widgets())
         placements.push_back({widget.kind,
@@ -176,11 +203,12 @@ std::shared_ptr<const DrawnWidget> Desktop::picture(const Shown& shown,
                                                     platform::ColorScheme scheme) {
     PictureKey key{shown.widget.id, shown.generation, shown.entry, scheme};
     if (std::shared_ptr<const DrawnWidget> kept = pictures_.find(key)) return kept;
-    platform::WidgetContent content = parts_.host.content(
-        shown.widget.kind, shown.timeline.entries[shown.entry], {shown.widget.family, scheme});
+    const platform::EnvironmentValues environment =
+        parts_.host.environment(shown.widget.family, scheme);
+    platform::WidgetContent content =
+        parts_.host.content(shown.widget.kind, shown.timeline.entries[shown.entry], environment);
     if (content.isEmpty()) return nullptr;
-    std::shared_ptr<const DrawnWidget> drawn =
-        drawWidget(content.node(), shown.widget.family, scheme);
+    std::shared_ptr<const DrawnWidget> drawn = drawWidget(content.node(), environment);
     pictures_.keep(key, drawn);
     return drawn;
 }
@@ -246,9 +274,10 @@ Reply Desktop::galleryImage(std::string_view kind, std::string_view family, std:
         placeholder ? parts_.host.placeholder(kind, *size)
                     : parts_.host.snapshot(kind, *size, {}, /*isPreview=*/true);
     if (!entry) return Reply::error(500, "the provider gave no entry");
-    platform::WidgetContent content = parts_.host.content(kind, *entry, {*size, *colorScheme});
+    const platform::EnvironmentValues environment = parts_.host.environment(*size, *colorScheme);
+    platform::WidgetContent content = parts_.host.content(kind, *entry, environment);
     if (content.isEmpty()) return Reply::error(500, "the widget drew nothing");
-    return Reply{200, drawWidget(content.node(), *size, *colorScheme)->png, "image/png"};
+    return Reply{200, drawWidget(content.node(), environment)->png, "image/png"};
 }
 
 Reply Desktop::add(std::string_view kind, std::string_view family) {
@@ -320,12 +349,12 @@ Reply Desktop::tap(std::string_view id, std::optional<long> entry, double x, dou
         return Reply::error(422, "the tap lies outside the widget");
     // Tap targets come from the layout alone and do not depend on the colour scheme: nothing is
     // drawn to find them.
+    const platform::EnvironmentValues environment =
+        parts_.host.environment(shown->widget.family, platform::ColorScheme::light);
     platform::WidgetContent content =
-        parts_.host.content(shown->widget.kind, shown->timeline.entries[shown->entry],
-                            {shown->widget.family, platform::ColorScheme::light});
+        parts_.host.content(shown->widget.kind, shown->timeline.entries[shown->entry], environment);
     if (content.isEmpty()) return Reply::error(500, "the widget drew nothing");
-    platform::TapTarget target = targetAt(
-        widgetRegions(content.node(), shown->widget.family, platform::ColorScheme::light), {x, y});
+    platform::TapTarget target = targetAt(widgetRegions(content.node(), environment), {x, y});
     platform::TapOutcome outcome = parts_.host.tap(target);
     PageJson answer = {{"outcome", platform::name(outcome)}};
     if (outcome == platform::TapOutcome::openedURL && target.url) {
@@ -374,9 +403,11 @@ Reply Desktop::scenario(std::string_view name) {
             lists.push_back(place->second);
     }
     if (!DemoScenarios::knows(name)) return Reply::error(404, "no such scenario");
-    if (!parts_.scenarios->apply(name, lists))
-        return Reply::error(500, "could not rewrite the demo folder");
     {
+        // Scenarios share one staging folder, and the one named must be the one the folder holds.
+        std::lock_guard serial(scenarioMutex_);
+        if (!parts_.scenarios->apply(name, lists))
+            return Reply::error(500, "could not rewrite the demo folder");
         std::lock_guard lock(mutex_);
         scenario_ = name;
     }

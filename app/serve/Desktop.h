@@ -115,6 +115,7 @@ private:
     void save();
     void onHostEvent(const platform::HostEvent& event);
     void folderChanged();
+    void sharedFilesChanged(const std::set<std::string>& names);
     DesktopNews news() const;
 
     std::optional<platform::WidgetId> parseId(std::string_view id) const;
@@ -139,6 +140,8 @@ private:
     DesktopSchedule schedule_;
     PictureCache pictures_;
 
+    std::mutex saveMutex_;     // one save of the placements at a time
+    std::mutex scenarioMutex_; // one demo scenario at a time
     mutable std::mutex mutex_; // guards everything below
     std::map<platform::WidgetId, std::uint64_t> generations_;
     std::uint64_t nextGeneration_ = 1;

@@ -34,12 +34,12 @@ Desktop::motionPicture(std::string_view id, std::optional<long> entry,
     MotionPictures::Key key{shown->widget.id, shown->generation, shown->entry, *colorScheme,
                             *renderingMode};
     if (auto kept = motion_.find(key)) return kept;
-    const ui::Environment environment =
-        ui::environmentFor(shown->widget.family, *colorScheme, *renderingMode);
+    const ui::Environment environment = ui::environmentFor(
+        shown->widget.family, *colorScheme, *renderingMode, parts_.host.layoutDirection());
     platform::WidgetContent content =
         parts_.host.content(shown->widget.kind, shown->timeline.entries[shown->entry], environment);
     if (content.isEmpty()) return Reply::error(500, "the widget drew nothing");
-    return motion_.draw(key, content.node(), shown->widget.family);
+    return motion_.draw(key, content.node(), environment);
 }
 
 Reply Desktop::modeImage(std::string_view id, std::optional<long> entry,

@@ -36,16 +36,14 @@ platform::ui::Size familySize(platform::WidgetFamily family) {
 }
 
 std::vector<platform::ui::HitRegion> widgetRegions(const platform::ui::NodePtr& content,
-                                                   platform::WidgetFamily family,
-                                                   platform::ColorScheme scheme) {
-    return renderer().regions(content, {family, scheme});
+                                                   const platform::EnvironmentValues& environment) {
+    return renderer().regions(content, environment);
 }
 
 std::shared_ptr<const DrawnWidget> drawWidget(const platform::ui::NodePtr& content,
-                                              platform::WidgetFamily family,
-                                              platform::ColorScheme scheme) {
+                                              const platform::EnvironmentValues& environment) {
     const platform::ui::WidgetRenderer& drawer = renderer();
-    platform::ui::WidgetPicture picture = drawer.render(content, {family, scheme});
+    platform::ui::WidgetPicture picture = drawer.render(content, environment);
     auto drawn = std::make_shared<DrawnWidget>();
     drawn->size = picture.size;
     drawn->png = drawer.png(picture, drawn->scale);

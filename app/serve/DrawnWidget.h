@@ -32,15 +32,14 @@ platform::TapTarget targetAt(const std::vector<platform::ui::HitRegion>& regions
 // The size of a widget of that family on the desktop, in points.
 platform::ui::Size familySize(platform::WidgetFamily family);
 
-// Lays out and draws a widget's content at its family's size in the colour scheme, as the host
-// draws it on the desktop. Safe to call from several threads (they take turns).
 // Where a widget's content takes taps at its family's size, from its layout alone.
 std::vector<platform::ui::HitRegion> widgetRegions(const platform::ui::NodePtr& content,
-                                                   platform::WidgetFamily family,
-                                                   platform::ColorScheme scheme);
+                                                   const platform::EnvironmentValues& environment);
 
+// Lays out and draws a widget's content at its family's size in the colour scheme and layout
+// direction, as the host draws it on the desktop. Safe to call from several threads (they take
+// turns).
 std::shared_ptr<const DrawnWidget> drawWidget(const platform::ui::NodePtr& content,
-                                              platform::WidgetFamily family,
-                                              platform::ColorScheme scheme);
+                                              const platform::EnvironmentValues& environment);
 
 } // namespace serve

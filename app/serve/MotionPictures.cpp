@@ -17,9 +17,9 @@ MotionPictures::Picture MotionPictures::find(const Key& key) const {
 }
 
 MotionPictures::Picture MotionPictures::draw(const Key& key, const ui::NodePtr& content,
-                                             ui::WidgetFamily family) {
-    auto picture = std::make_shared<const ui::WidgetPicture>(
-        renderer_.render(content, ui::environmentFor(family, key.scheme, key.mode)));
+                                             const ui::Environment& environment) {
+    auto picture =
+        std::make_shared<const ui::WidgetPicture>(renderer_.render(content, environment));
     std::lock_guard lock(mutex_);
     if (pictures_.emplace(key, picture).second) order_.push_back(key);
     while (order_.size() > kept) {

@@ -32,7 +32,7 @@ public:
     Picture find(const Key& key) const;
     // Draws the content for the key's environment and keeps it.
     Picture draw(const Key& key, const platform::ui::NodePtr& content,
-                 platform::ui::WidgetFamily family);
+                 const platform::ui::Environment& environment);
 
     std::string png(const Picture& picture) const;
     // `frames` moments of the move, evenly spaced in time along the transition curve, stacked

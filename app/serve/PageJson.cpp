@@ -163,6 +163,7 @@ std::size_t shownIndex(const platform::HostedTimeline& timeline, platform::Insta
 PageJson stateJson(const DesktopParts& parts, const DesktopNews& news) {
     PageJson state = {{"version", news.version},
                       {"demo", parts.scenarios.has_value()},
+                      {"direction", platform::ui::name(parts.host.layoutDirection())},
                       {"clock", clockJson(parts)}};
     state["gallery"] = galleryJson(parts.host);
 

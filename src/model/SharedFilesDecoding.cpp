@@ -93,6 +93,8 @@ std::optional<std::string> encodeTicks(const TickTable& ticks) {
 
 std::optional<std::string> decodeKey(std::string_view bytes) {
     if (!platform::isUtf8(bytes)) return std::nullopt;
+    // A byte-order mark some editors write first is not part of the key.
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     return std::string(platform::trimmingWhitespaceAndNewlines(bytes));
 }
 

@@ -20,18 +20,29 @@ std::string folderOption(const fs::path& folder) {
     return "--folder '" + folder.string() + "' ";
 }
 
+// Every locale with a string table (the default), and locales whose dates and digits are in
+// other scripts.
 TEST(LayoutAudit, EveryLocaleDrawsEveryCharacterOfTheMultiScriptTitles) {
-    Outcome outcome = runProgram(clock + folderOption(fixture) + "render --all --audit --strict");
-    ASSERT_EQ(outcome.status, 0) << outcome.out;
-    json report = json::parse(outcome.out);
-    const auto locales = report["locales"].get<std::vector<std::string>>();
-    EXPECT_EQ(locales.front(), "en_US");
-    EXPECT_NE(std::find(locales.begin(), locales.end(), "de"), locales.end());
-    EXPECT_EQ(report["pictures"].size(), 16 * locales.size());
-    EXPECT_EQ(report["missingGlyphs"], 0);
-    EXPECT_EQ(report["unintendedCuts"], 0);
-    for (auto& picture : report["pictures"])
-        EXPECT_EQ(picture["missingGlyphs"], 0) << picture["locale"] << " " << picture["kind"];
+    for (const std::string locales :
+         {"", "--locales ja_JP,zh_Hans_CN,zh_Hant_TW,ko_KR,ar_EG,he_IL,hi_IN,th_TH,ru_RU"}) {
+        SCOPED_TRACE(locales);
+        Outcome outcome =
+            runProgram(clock + folderOption(fixture) + "render --all --audit --strict " + locales);
+        ASSERT_EQ(outcome.status, 0) << outcome.out;
+        json report = json::parse(outcome.out);
+        const auto names = report["locales"].get<std::vector<std::string>>();
+        if (locales.empty()) {
+            EXPECT_EQ(names.front(), "en_US");
+            EXPECT_NE(std::find(names.begin(), names.end(), "de"), names.end());
+        } else {
+            EXPECT_EQ(names.size(), 9u);
+        }
+        EXPECT_EQ(report["pictures"].size(), 16 * names.size());
+        EXPECT_EQ(report["missingGlyphs"], 0);
+        EXPECT_EQ(report["unintendedCuts"], 0);
+        for (auto& picture : report["pictures"])
+            EXPECT_EQ(picture["missingGlyphs"], 0) << picture["locale"] << " " << picture["kind"];
+    }
 }
 
 class LayoutAuditOf : public FolderTest {
@@ -101,9 +112,10 @@ TEST_F(LayoutAuditOf, APrivateUseCharacterOfPlane16IsAMissingGlyph) {
     EXPECT_EQ(report["missingGlyphs"], 6);
 }
 
-TEST(LayoutAudit, RefusesALocaleThereIsNoDataFor) {
-    EXPECT_EQ(runProgram(clock + "--no-folder render --all --audit --locales en_US,xx_NOPE").status,
-              2);
+TEST(LayoutAudit, RefusesWhatItCannotDo) {
+    for (const char* options : {"--all --audit --locales en_US,xx_NOPE", "today --audit",
+                                "--all --out-dir /nonexistent/x --strict"})
+        EXPECT_EQ(runProgram(clock + "--no-folder render " + options).status, 2) << options;
 }
 
 } // namespace

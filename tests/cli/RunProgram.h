@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -17,11 +19,13 @@ struct Outcome {
     std::string out;
 };
 
-// Runs the program with the arguments (already quoted for the shell); standard error is dropped.
-inline Outcome runProgram(const std::string& arguments) {
+// Runs the program with the arguments (already quoted for the shell); standard error goes to the
+// file named, or is dropped.
+inline Outcome runProgram(const std::string& arguments,
+                          const std::string& standardError = "/dev/null") {
     Outcome result;
     const std::string line =
-        std::string("'") + LARKSPIN_PROGRAM + "' " + arguments + " 2>/dev/null";
+        std::string("'") + LARKSPIN_PROGRAM + "' " + arguments + " 2>'" + standardError + "'";
     FILE* pipe = ::popen(line.c_str(), "r");
     if (!pipe) return result;
     std::array<char, 4096> buffer;
@@ -35,15 +39,8 @@ inline Outcome runProgram(const std::string& arguments) {
 // A fresh shared folder for each test, removed afterwards.
 class FolderTest : public ::testing::Test {
 protected:
-    std::filesystem::path folder;
-
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "larkspin-cli-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    TemporaryFolder temporary{"larkspin-cli"};
+    const std::filesystem::path folder = temporary.path();
 
     void write(const std::string& name, const std::string& content) {
         std::ofstream(folder / name) << content;

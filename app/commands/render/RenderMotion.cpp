@@ -31,7 +31,7 @@ std::vector<EntryContent> contentsOf(const MotionRequest& request) {
     std::vector<EntryContent> contents;
     if (!timeline) return contents;
     const ui::Environment environment =
-        ui::environmentFor(request.family, request.scheme, request.mode);
+        ui::environmentFor(request.family, request.scheme, request.mode, request.direction);
     for (auto& entry : timeline->entries)
         contents.push_back({entry.date, request.widget.content(entry, environment).node()});
     return contents;
@@ -86,7 +86,7 @@ Exit renderTransition(const MotionRequest& request, const MotionOptions& options
 
     ui::WidgetRenderer renderer({}, locale);
     const ui::Environment environment =
-        ui::environmentFor(request.family, request.scheme, request.mode);
+        ui::environmentFor(request.family, request.scheme, request.mode, request.direction);
     ui::WidgetPicture from = renderer.render(contents[request.entry].tree, environment);
     ui::WidgetPicture into = renderer.render(contents[to].tree, environment);
     ui::EntryTransition transition = renderer.transition(from, into);
@@ -169,7 +169,7 @@ Exit renderSheet(Context& context, const MotionRequest& request,
 
     ui::WidgetRenderer renderer({}, region.formats->locale());
     const ui::Environment environment =
-        ui::environmentFor(request.family, request.scheme, request.mode);
+        ui::environmentFor(request.family, request.scheme, request.mode, request.direction);
     std::vector<ui::SheetCell> cells;
     Json entries = Json::array();
     for (std::size_t i = 0; i < contents.size(); ++i) {

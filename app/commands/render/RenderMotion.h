@@ -33,6 +33,7 @@ struct MotionRequest {
     double scale = 2;
     std::string out;
     std::string outDir;
+    platform::ui::LayoutDirection direction = platform::ui::LayoutDirection::leftToRight;
 };
 
 // Whether the line asks for a transition or a sheet rather than a still.

@@ -37,13 +37,20 @@ std::optional<std::filesystem::path> containersRoot() {
 
 std::optional<std::filesystem::path>
 EnvironmentGroupContainers::containerURL(std::string_view groupIdentifier) const {
+    auto folder = lookedIn(groupIdentifier);
+    if (!folder) return std::nullopt;
+    return existingFolder(*folder);
+}
+
+std::optional<std::filesystem::path>
+EnvironmentGroupContainers::lookedIn(std::string_view groupIdentifier) const {
     // An identifier that is not one plain folder name names no container.
     if (groupIdentifier.empty() || groupIdentifier == "." || groupIdentifier == ".." ||
         groupIdentifier.find('/') != std::string_view::npos)
         return std::nullopt;
     auto root = containersRoot();
     if (!root) return std::nullopt;
-    return existingFolder(*root / groupIdentifier);
+    return *root / groupIdentifier;
 }
 
 std::optional<std::filesystem::path> FixedGroupContainer::containerURL(std::string_view) const {

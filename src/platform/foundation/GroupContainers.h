@@ -10,21 +10,31 @@ namespace platform {
 class GroupContainers {
 public:
     virtual ~GroupContainers() = default;
-    virtual std::optional<std::filesystem::path> containerURL(std::string_view groupIdentifier) const = 0;
+    virtual std::optional<std::filesystem::path>
+    containerURL(std::string_view groupIdentifier) const = 0;
+    // Where the group's folder would be, whether or not it exists (for saying where one looked).
+    virtual std::optional<std::filesystem::path>
+    lookedIn(std::string_view groupIdentifier) const = 0;
 };
 
 // The group's folder under $LARKSPIN_GROUP_CONTAINERS, else under
 // $XDG_DATA_HOME/larkspin/group-containers (~/.local/share/... when XDG_DATA_HOME is unset).
 class EnvironmentGroupContainers final : public GroupContainers {
 public:
-    std::optional<std::filesystem::path> containerURL(std::string_view groupIdentifier) const override;
+    std::optional<std::filesystem::path>
+    containerURL(std::string_view groupIdentifier) const override;
+    std::optional<std::filesystem::path> lookedIn(std::string_view groupIdentifier) const override;
 };
 
 // One given folder for every group (the program's --folder), or none at all (--no-folder).
 class FixedGroupContainer final : public GroupContainers {
 public:
-    explicit FixedGroupContainer(std::optional<std::filesystem::path> folder) : folder_(std::move(folder)) {}
+    explicit FixedGroupContainer(std::optional<std::filesystem::path> folder)
+        : folder_(std::move(folder)) {}
     std::optional<std::filesystem::path> containerURL(std::string_view) const override;
+    std::optional<std::filesystem::path> lookedIn(std::string_view) const override {
+        return folder_;
+    }
 
 private:
     std::optional<std::filesystem::path> folder_;

@@ -192,7 +192,16 @@ void play(cairo_t* cr, const DisplayList& list, const PangoTextMeasurer& text, d
                     text.drawText(cr, step.request(), step.frame.x, step.frame.y);
                 } else if constexpr (std::is_same_v<T, DrawSymbol>) {
                     setColor(cr, step.color);
+                    if (step.mirrored) {
+                        // Flipped about the frame's middle, so it stays in the same place.
+                        double middle = step.frame.x + step.frame.width / 2;
+                        cairo_save(cr);
+                        cairo_translate(cr, middle, 0);
+                        cairo_scale(cr, -1, 1);
+                        cairo_translate(cr, -middle, 0);
+                    }
                     text.drawSymbol(cr, step.symbol, step.size, step.frame.x, step.frame.y);
+                    if (step.mirrored) cairo_restore(cr);
                 } else if constexpr (std::is_same_v<T, PushClip>) {
                     cairo_save(cr);
                     path(cr, step.shape);
@@ -245,6 +254,7 @@ OwnedSurface drawnImage(const DisplayList& list, double scale, const PangoTextMe
         // The background covers every pixel but the corners, so the image is not zeroed first:
         // that would write every pixel twice.
         const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+        if (stride < 0) check(CAIRO_STATUS_INVALID_SIZE, "cannot make an image");
         auto* data =
             static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(stride) * height));
         if (!data) throw DrawingError("no memory for a picture");

@@ -54,6 +54,7 @@ struct DrawSymbol {
     double size = 13;
     Weight weight = Weight::regular;
     RGBA color;
+    bool mirrored = false; // drawn flipped left to right within its frame
 };
 
 // Everything after it until the matching PopClip is clipped to the shape.

@@ -3,6 +3,8 @@
 #include "platform/ui/render/ModeTint.h"
 #include "platform/ui/render/WidgetRenderer.h"
 
+#include "platform/ui/render/Symbols.h"
+
 namespace platform::ui {
 
 namespace {
@@ -29,8 +31,9 @@ class Painter {
 public:
     // With `keys`, every step is also told which view drew it.
     Painter(DisplayList& list, const Palette& palette, const ModeTint& tint, Point origin,
-            KeyedPaint* keys = nullptr)
-        : list_(list), palette_(palette), tint_(tint), origin_(origin), keys_(keys) {}
+            LayoutDirection direction, KeyedPaint* keys = nullptr)
+        : list_(list), palette_(palette), tint_(tint), origin_(origin), direction_(direction),
+          keys_(keys) {}
 
     void view(const Node& node, const LayoutBox& box, const ShapeStyle& style, bool accentable,
               const std::string& step = "0") {
@@ -123,8 +126,10 @@ private:
                           t.maxLines, t.alignment, colour(style, accentable)});
         } else if (auto* image = node.as<ImageValues>()) {
             if (!box.symbol) return;
+            bool mirrored =
+                direction_ == LayoutDirection::rightToLeft && mirroredRightToLeft(image->symbol);
             emit(DrawSymbol{frame, image->symbol, box.symbol->pointSize, box.symbol->weight,
-                            colour(style, accentable)});
+                            colour(style, accentable), mirrored});
         } else if (node.isShape()) {
             // A shape with no fill of its own is filled with the foreground style.
             if (!styled) emit(FillShape{shapeOf(node, frame), colour(style, accentable)});
@@ -138,6 +143,7 @@ private:
     const Palette& palette_;
     const ModeTint& tint_;
     Point origin_;
+    LayoutDirection direction_;
     KeyedPaint* keys_;
     int current_ = -1;
 };
@@ -191,7 +197,8 @@ void paintInto(DisplayList& list, const Node& content, const LayoutBox& layout,
             keys->viewOfItem.push_back(0);
         }
     }
-    Painter(list, palette, tint, {settings.contentMargin, settings.contentMargin}, keys)
+    Painter(list, palette, tint, {settings.contentMargin, settings.contentMargin},
+            environment.layoutDirection, keys)
         .view(content, layout, ShapeStyle::primary(), false);
 }
 

@@ -94,6 +94,12 @@ template <class T> void appendRaw(std::string& key, const T& value) {
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
+// Whether a face draws in colour: bitmaps (emoji) or coloured layers.
+bool colourFont(PangoFont* font) {
+    hb_face_t* face = hb_font_get_face(pango_font_get_hb_font(font));
+    return hb_ot_color_has_png(face) || hb_ot_color_has_layers(face);
+}
+
 } // namespace
 
 struct PangoTextMeasurer::Impl {
@@ -249,6 +255,64 @@ SymbolMetrics PangoTextMeasurer::measureSymbol(std::string_view symbol, double s
             static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE};
 }
 
+namespace {
+
+// How many pixels per point colour glyphs get in a vector document.
+constexpr double colourGlyphScale = 4;
+
+bool hasColourRun(PangoLayout* layout) {
+    OwnedLayoutIter iter(pango_layout_get_iter(layout));
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter.get());
+        if (run && colourFont(run->item->analysis.font)) return true;
+    } while (pango_layout_iter_next_run(iter.get()));
+    return false;
+}
+
+// Draws the layout run by run with its top-left corner at (x, y). A vector document gets colour
+// glyphs as bitmaps at the size of the font's pixels, blurred at any zoom; here each colour run is
+// drawn into an image of its own at `colourGlyphScale` pixels per point and placed over its box.
+void drawRunByRun(cairo_t* cairo, PangoLayout* layout, double x, double y) {
+    double red, green, blue, alpha = 1;
+    cairo_pattern_get_rgba(cairo_get_source(cairo), &red, &green, &blue, &alpha);
+    OwnedLayoutIter iter(pango_layout_get_iter(layout));
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter.get());
+        if (!run) continue;
+        PangoRectangle box;
+        pango_layout_iter_get_run_extents(iter.get(), nullptr, &box);
+        const double left = x + static_cast<double>(box.x) / PANGO_SCALE;
+        const double top = static_cast<double>(box.y) / PANGO_SCALE;
+        const double baseline =
+            static_cast<double>(pango_layout_iter_get_baseline(iter.get())) / PANGO_SCALE;
+        PangoFont* font = run->item->analysis.font;
+        if (!colourFont(font)) {
+            cairo_move_to(cairo, left, y + baseline);
+            pango_cairo_show_glyph_string(cairo, font, run->glyphs);
+            continue;
+        }
+        const double k = colourGlyphScale;
+        const int width = static_cast<int>(std::ceil(box.width * k / PANGO_SCALE));
+        const int height = static_cast<int>(std::ceil(box.height * k / PANGO_SCALE));
+        if (width <= 0 || height <= 0) continue;
+        OwnedSurface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+        {
+            OwnedCairo drawing(cairo_create(image.get()));
+            cairo_scale(drawing.get(), k, k);
+            cairo_move_to(drawing.get(), 0, baseline - top);
+            pango_cairo_show_glyph_string(drawing.get(), font, run->glyphs);
+        }
+        cairo_save(cairo);
+        cairo_translate(cairo, left, y + top);
+        cairo_scale(cairo, 1 / k, 1 / k);
+        cairo_set_source_surface(cairo, image.get(), 0, 0);
+        cairo_paint_with_alpha(cairo, alpha);
+        cairo_restore(cairo);
+    } while (pango_layout_iter_next_run(iter.get()));
+}
+
+} // namespace
+
 void PangoTextMeasurer::drawText(cairo_t* cairo, const TextRequest& request, double x,
                                  double y) const {
     PangoLayout* layout = impl_->textLayout(request).layout.get();
@@ -256,8 +320,14 @@ void PangoTextMeasurer::drawText(cairo_t* cairo, const TextRequest& request, dou
     pango_layout_get_extents(layout, nullptr, &logical);
     // Lines aligned to the centre or trailing edge start inside the layout's width; the box's
     // corner is where its widest line starts.
-    cairo_move_to(cairo, x - static_cast<double>(logical.x) / PANGO_SCALE,
-                  y - static_cast<double>(logical.y) / PANGO_SCALE);
+    x -= static_cast<double>(logical.x) / PANGO_SCALE;
+    y -= static_cast<double>(logical.y) / PANGO_SCALE;
+    if (cairo_surface_get_type(cairo_get_target(cairo)) != CAIRO_SURFACE_TYPE_IMAGE &&
+        hasColourRun(layout)) {
+        drawRunByRun(cairo, layout, x, y);
+        return;
+    }
+    cairo_move_to(cairo, x, y);
     pango_cairo_show_layout(cairo, layout);
 }
 
@@ -270,12 +340,6 @@ void PangoTextMeasurer::drawSymbol(cairo_t* cairo, std::string_view symbol, doub
 }
 
 namespace {
-
-// Whether a face draws in colour: bitmaps (emoji) or coloured layers.
-bool colourFont(PangoFont* font) {
-    hb_face_t* face = hb_font_get_face(pango_font_get_hb_font(font));
-    return hb_ot_color_has_png(face) || hb_ot_color_has_layers(face);
-}
 
 TextRun runOf(const PangoLayoutRun& run, const char* text) {
     const PangoItem& item = *run.item;

@@ -137,6 +137,16 @@ std::optional<ColorScheme> colorSchemeNamed(std::string_view text) {
     return std::nullopt;
 }
 
+const char* name(LayoutDirection d) {
+    return d == LayoutDirection::rightToLeft ? "rtl" : "ltr";
+}
+
+std::optional<LayoutDirection> layoutDirectionNamed(std::string_view text) {
+    if (text == "ltr") return LayoutDirection::leftToRight;
+    if (text == "rtl") return LayoutDirection::rightToLeft;
+    return std::nullopt;
+}
+
 const char* name(WidgetRenderingMode mode) {
     switch (mode) {
     case WidgetRenderingMode::fullColor:

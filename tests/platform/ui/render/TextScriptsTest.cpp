@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace platform::ui {
 namespace {
@@ -18,26 +19,29 @@ struct Script {
     const char* font; // of every run that is not blank
 };
 
+// The locale matters for Han characters only (which shapes); the others are set without one.
 const Script scripts[] = {
-    {"Latin", "de_DE", "Überweisung prüfen", "Inter"},
-    {"Greek", "el_GR", "Αγορά αυγών", "Inter"},
-    {"Cyrillic", "ru_RU", "Купить овсяное молоко", "Inter"},
-    {"Arabic", "ar_EG", "دفع الإيجار", "Noto Sans Arabic"},
-    {"Hebrew", "he_IL", "לשלם שכר דירה", "Noto Sans Hebrew"},
-    {"Devanagari", "hi_IN", "किराया भरें", "Noto Sans Devanagari"},
-    {"Thai", "th_TH", "จ่ายค่าเช่า", "Noto Sans Thai"},
+    {"Latin", "", "Überweisung prüfen", "Inter"},
+    {"Greek", "", "Αγορά αυγών", "Inter"},
+    {"Cyrillic", "", "Купить овсяное молоко", "Inter"},
+    {"Arabic", "", "دفع الإيجار", "Noto Sans Arabic"},
+    {"Hebrew", "", "לשלם שכר דירה", "Noto Sans Hebrew"},
+    {"Devanagari", "", "किराया भरें", "Noto Sans Devanagari"},
+    {"Thai", "", "จ่ายค่าเช่า", "Noto Sans Thai"},
     {"Japanese", "ja_JP", "日本語のリマインダー", "Noto Sans CJK JP"},
     {"Japanese in English", "en_US", "日本語のリマインダー", "Noto Sans CJK JP"},
     {"Simplified Chinese", "zh_Hans_CN", "交房租", "Noto Sans CJK SC"},
     {"Traditional Chinese", "zh_TW", "繳房租", "Noto Sans CJK TC"},
     {"Korean", "ko_KR", "월세 내기", "Noto Sans CJK KR"},
-    {"Emoji", "en_US", "🎉", "Noto Color Emoji"},
+    {"Emoji", "", "🎉", "Noto Color Emoji"},
 };
 
 TEST(TextScripts, EveryScriptHasItsFontAndNoMissingGlyph) {
+    std::map<std::string, PangoTextMeasurer> measurers;
     for (const Script& script : scripts) {
         SCOPED_TRACE(script.name);
-        PangoTextMeasurer measurer(script.locale);
+        const PangoTextMeasurer& measurer =
+            measurers.try_emplace(script.locale, script.locale).first->second;
         EXPECT_EQ(measurer.missingGlyphs(script.text, 13, Weight::regular), 0);
         EXPECT_EQ(measurer.missingGlyphs(script.text, 11, Weight::semibold), 0);
         for (const TextRun& run : measurer.runs({script.text, 13})) {
@@ -115,8 +119,15 @@ TEST(TextScripts, EmojiAreDrawnInColourInBothAppearancesAndInSvg) {
         for (const RGBA& pixel : raster.pixels)
             colouredPixels += coloured(pixel);
         EXPECT_GT(colouredPixels, 40) << name(scheme) << ": the text itself is grey";
-        EXPECT_NE(renderer.svg(picture).find("<image"), std::string::npos)
-            << "the emoji's colour bitmap";
+        // In SVG the emoji is a colour bitmap, sharp at four pixels per point (about 13 points
+        // wide), not the font's own small bitmap.
+        const std::string svg = renderer.svg(picture);
+        const std::size_t image = svg.find("<image");
+        ASSERT_NE(image, std::string::npos) << "the emoji's colour bitmap";
+        const std::size_t width = svg.find("width=\"", image);
+        ASSERT_NE(width, std::string::npos);
+        EXPECT_GE(std::stoi(svg.substr(width + 7)), 40);
+        EXPECT_EQ(svg.find("<image", image + 1), std::string::npos) << "one emoji, one bitmap";
     }
 }
 

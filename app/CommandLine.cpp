@@ -1,0 +1,302 @@
+#include "CommandLine.h"
+
+#include "Say.h"
+#include "Suggestion.h"
+
+#include <iostream>
+#include <sstream>
+
+#ifndef LARKSPIN_VERSION
+#define LARKSPIN_VERSION "0"
+#endif
+
+namespace {
+
+constexpr const char* program = "larkspin-widgets";
+
+bool isOption(std::string_view word) {
+    return word.size() > 1 && word.front() == '-';
+}
+
+std::string upper(std::string_view text) {
+    std::string result;
+    for (char c : text)
+        result += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    return result;
+}
+
+// CLI11 names values by their C++ type; people want to read what the value is.
+void nameValues(CLI::App& app) {
+    for (CLI::Option* option : app.get_options()) {
+        static const char* typeNames[] = {"TEXT", "INT", "UINT", "FLOAT", "NUMBER", "FLOAT64"};
+        for (const char* typeName : typeNames) {
+            if (option->get_type_name() != typeName) continue;
+            // A positional argument's name says what it is already.
+            option->type_name(option->get_positional() || option->get_lnames().empty()
+                                  ? std::string()
+                                  : upper(option->get_lnames().front()));
+        }
+    }
+}
+
+std::string examplesText(const std::vector<const char*>& examples) {
+    if (examples.empty()) return {};
+    std::string text = "\nExamples:\n";
+    for (const char* example : examples)
+        text += std::string("  ") + program + " " + example + "\n";
+    return text;
+}
+
+std::string globalOptionsText(const CLI::App& app) {
+    CLI::Formatter formatter;
+    std::string text = "\nGlobal options (before or after the command):\n";
+    for (const CLI::Option* option : visibleOptions(app))
+        text += formatter.make_option(option, false);
+    return text;
+}
+
+std::vector<std::string> optionNames(const CLI::App& app) {
+    std::vector<std::string> names;
+    for (const CLI::Option* option : app.get_options())
+        for (const std::string& name : option->get_lnames())
+            names.push_back("--" + name);
+    return names;
+}
+
+std::vector<std::string> commandNames(const CLI::App& app) {
+    std::vector<std::string> names;
+    for (const CLI::App* command : visibleCommands(app))
+        names.push_back(command->get_name());
+    return names;
+}
+
+const CLI::App* commandOf(const CLI::App& app, std::string_view name) {
+    for (const CLI::App* command : visibleCommands(app))
+        if (command->get_name() == name) return command;
+    return nullptr;
+}
+
+std::size_t positionalCount(const CLI::App& command) {
+    std::size_t count = 0;
+    for (const CLI::Option* option : command.get_options())
+        count += option->get_positional() ? 1 : 0;
+    return count;
+}
+
+std::string firstLine(std::string_view text) {
+    return std::string(text.substr(0, text.find('\n')));
+}
+
+// "name VALUE: what it is", the hint for a mistake with one option.
+std::string optionHint(const CLI::Option& option) {
+    std::string value = valueName(option);
+    return option.get_name() + (value.empty() ? "" : " " + value) + ": " + option.get_description();
+}
+
+std::string firstExample(std::string_view command) {
+    const Command* entry = commandNamed(command);
+    if (!entry || entry->examples.empty())
+        return std::string(program) + " help " + std::string(command);
+    return std::string(program) + " " + entry->examples.front();
+}
+
+} // namespace
+
+std::vector<const CLI::App*> visibleCommands(const CLI::App& app) {
+    return app.get_subcommands([](const CLI::App* sub) { return !sub->get_group().empty(); });
+}
+
+std::vector<const CLI::Option*> visibleOptions(const CLI::App& app) {
+    return app.get_options([&](const CLI::Option* option) {
+        return option != app.get_help_ptr() && !option->get_group().empty() &&
+               !option->get_positional();
+    });
+}
+
+std::string valueName(const CLI::Option& option) {
+    return option.get_type_size() == 0 ? std::string() : option.get_type_name();
+}
+
+std::vector<std::string> choicesOf(const CLI::Option& option) {
+    std::string name = valueName(option);
+    if (name.find('|') == std::string::npos) return {};
+    std::vector<std::string> choices;
+    std::istringstream in(name);
+    for (std::string choice; std::getline(in, choice, '|');)
+        choices.push_back(choice);
+    return choices;
+}
+
+const Command* commandNamed(std::string_view name) {
+    for (const Command& command : commands())
+        if (name == command.name) return &command;
+    return nullptr;
+}
+
+CommandLine::CommandLine(const AddGlobals& addGlobals)
+    : app_("Shows, draws, checks and hosts the Larkspin desktop widgets.", program) {
+    auto formatter = std::make_shared<CLI::Formatter>();
+    formatter->label("SUBCOMMAND", "COMMAND");
+    formatter->label("Positionals", "Arguments");
+    formatter->column_width(32);
+    app_.formatter(formatter);
+    app_.require_subcommand(1);
+    app_.set_version_flag("--version", std::string(program) + " " + LARKSPIN_VERSION,
+                          "The program's version");
+    addGlobals(app_, globals_);
+    for (CLI::Option* option : app_.get_options())
+        option->group("Global options");
+    nameValues(app_);
+
+    for (const Command& command : commands()) {
+        CLI::App* sub = app_.add_subcommand(command.name, command.help);
+        sub->group("Commands");
+        sub->fallthrough(); // global options may stand after the command too
+        auto handler = command.setup(*sub);
+        sub->callback([this, handler] { run_ = handler; });
+        nameValues(*sub);
+    }
+    CLI::App* help = app_.add_subcommand("help", "Tells about one command: help COMMAND");
+    help->group("Commands");
+    help->add_option("COMMAND", helpTopic_, "The command to tell about");
+    nameValues(*help);
+
+    const std::string globals = globalOptionsText(app_);
+    for (const Command& command : commands()) {
+        std::string details = command.details ? "\n" + std::string(command.details) + "\n" : "";
+        app_.get_subcommand(command.name)
+            ->footer(details + examplesText(command.examples) + globals);
+    }
+    app_.footer(
+        examplesText({"timeline today", "--now 2026-12-12T10:00:00+01:00 entry comingUp",
+                      "render today --family small --out today.png", "--folder ~/demo check"}) +
+        "\n" + program + " help COMMAND tells about one command; man " + program + " tells all.\n");
+}
+
+std::vector<std::string> CommandLine::withHelpAsOption(std::vector<std::string> words) const {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (isOption(words[i])) {
+            const CLI::Option* option = app_.get_option_no_throw(words[i]);
+            if (option && option->get_type_size() != 0) ++i; // its value
+            continue;
+        }
+        if (words[i] != "help" || i + 1 >= words.size() || !commandOf(app_, words[i + 1]))
+            return words;
+        std::string command = words[i + 1];
+        words.erase(words.begin() + std::ptrdiff_t(i), words.begin() + std::ptrdiff_t(i) + 2);
+        words.insert(words.begin() + std::ptrdiff_t(i), {command, "--help"});
+        return words;
+    }
+    return words;
+}
+
+std::optional<Exit> CommandLine::parse(const std::vector<std::string>& words) {
+    if (words.empty()) {
+        std::cerr << app_.help();
+        return Exit::Usage;
+    }
+    try {
+        std::vector<std::string> reversed(words.rbegin(), words.rend());
+        app_.parse(reversed);
+    } catch (const CLI::CallForHelp& e) {
+        app_.exit(e);
+        return Exit::Done;
+    } catch (const CLI::CallForAllHelp& e) {
+        app_.exit(e);
+        return Exit::Done;
+    } catch (const CLI::CallForVersion& e) {
+        app_.exit(e);
+        return Exit::Done;
+    } catch (const CLI::ParseError& e) {
+        return mistake(e, words);
+    }
+    if (app_.got_subcommand("help")) {
+        if (helpTopic_.empty()) {
+            std::cout << app_.help();
+            return Exit::Done;
+        }
+        return usageError("help", "no command is named " + inQuotes(helpTopic_),
+                          didYouMean(helpTopic_, commandNames(app_),
+                                     std::string(program) + " --help lists the commands"));
+    }
+    if (!globals_.folder.empty() && globals_.noFolder)
+        return usageError("", "--folder and --no-folder exclude each other",
+                          "give one of them: --folder DIR for that folder, --no-folder for none");
+    return std::nullopt;
+}
+
+// Says what is wrong with the line. The words are read again, in order, for the first one that is
+// no option or command at all: "--flder DIR timeline" is about --flder, not about a command DIR.
+std::optional<Exit> CommandLine::mistake(const CLI::ParseError& error,
+                                         const std::vector<std::string>& words) {
+    const CLI::App* command = nullptr;
+    std::size_t positionals = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word == "--") break;
+        if (isOption(word)) {
+            std::string name = word.substr(0, word.find('='));
+            const CLI::Option* option = command ? command->get_option_no_throw(name) : nullptr;
+            if (!option) option = app_.get_option_no_throw(name);
+            if (!option) {
+                std::vector<std::string> names = optionNames(app_);
+                std::string otherwise = std::string(program) + " --help lists the global options";
+                if (command) {
+                    auto own = optionNames(*command);
+                    names.insert(names.end(), own.begin(), own.end());
+                    otherwise = std::string(program) + " help " + command->get_name() +
+                                " lists its options";
+                }
+                return usageError(command ? command->get_name() : "",
+                                  "unknown option " + inQuotes(name),
+                                  didYouMean(name, names, otherwise));
+            }
+            if (option->get_type_size() != 0 && word.find('=') == std::string::npos) ++i;
+            continue;
+        }
+        if (!command) {
+            command = commandOf(app_, word);
+            if (!command)
+                return usageError("", "unknown command " + inQuotes(word),
+                                  didYouMean(word, commandNames(app_),
+                                             std::string(program) + " --help lists the commands"));
+            // The drawing program reads the rest of the line.
+            if (command->get_prefix_command()) break;
+            continue;
+        }
+        if (++positionals > positionalCount(*command))
+            return usageError(command->get_name(), "unexpected argument " + inQuotes(word),
+                              "a value with spaces needs quotes; " +
+                                  firstExample(command->get_name()));
+    }
+
+    std::string name = command ? command->get_name() : "";
+    std::string what = firstLine(error.what());
+    std::string kind = error.get_name();
+    if (!command)
+        return usageError("", "no command given",
+                          std::string(program) + " --help lists the commands; e.g. " + program +
+                              " timeline today");
+    if (kind == "RequiredError") {
+        // "KIND is required"
+        std::string missing = what.substr(0, what.find(' '));
+        return usageError(name, missing + " is missing", "e.g. " + firstExample(name));
+    }
+    std::string optionName = what.substr(0, what.find(':'));
+    if (kind == "ArgumentMismatch") {
+        if (const CLI::Option* option = command->get_option_no_throw(optionName))
+            return usageError(name, optionName + " needs a value", optionHint(*option));
+    }
+    if (kind == "ConversionError" || kind == "ValidationError") {
+        for (const CLI::Option* option : command->get_options()) {
+            for (const std::string& long_name : option->get_lnames()) {
+                if (what.find("--" + long_name) == std::string::npos) continue;
+                std::string value = option->results().empty() ? "" : option->results().back();
+                return usageError(name,
+                                  "--" + long_name + ": not a valid value: " + inQuotes(value),
+                                  optionHint(*option));
+            }
+        }
+    }
+    return usageError(name, what, std::string(program) + " help " + name);
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include "Command.h"
+#include "Context.h"
+
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The program's command line: the global options and every command of the table, built into one
+// parser. The same parser writes --help, the man page and the shell completions, so they cannot
+// say something the parser does not do.
+class CommandLine {
+public:
+    using AddGlobals = std::function<void(CLI::App&, Globals&)>;
+    explicit CommandLine(const AddGlobals& addGlobals);
+    CommandLine(const CommandLine&) = delete;
+    CommandLine& operator=(const CommandLine&) = delete;
+
+    // Parses the words after the program's name. Returns the exit status when nothing more is to
+    // be done (help, the version, a wrong line, said on the way); none when `run` is to run.
+    std::optional<Exit> parse(const std::vector<std::string>& words);
+    // `help COMMAND ...` is `COMMAND --help`; every other line is as it stands. Done before
+    // parsing, so that the drawing program, which gets the line as given, answers `help render`.
+    std::vector<std::string> withHelpAsOption(std::vector<std::string> words) const;
+
+    const CLI::App& app() const { return app_; }
+    const Globals& globals() const { return globals_; }
+    Exit run(Context& context) const { return run_(context); }
+
+private:
+    std::optional<Exit> mistake(const CLI::ParseError& error,
+                                const std::vector<std::string>& words);
+
+    CLI::App app_;
+    Globals globals_;
+    std::function<Exit(Context&)> run_;
+    std::string helpTopic_;
+};
+
+// The commands of the parser, in table order, leaving out those hidden from people.
+std::vector<const CLI::App*> visibleCommands(const CLI::App& app);
+// The options of a command (or the global ones), leaving out --help and hidden ones.
+std::vector<const CLI::Option*> visibleOptions(const CLI::App& app);
+// The value an option takes, as help shows it ("DIR", "small|medium|large"); empty for a flag.
+std::string valueName(const CLI::Option& option);
+// The choices of an option whose value name lists them ("small|medium|large"), else none.
+std::vector<std::string> choicesOf(const CLI::Option& option);
+// The table entry behind a command of the parser.
+const Command* commandNamed(std::string_view name);

@@ -1,0 +1,22 @@
+#pragma once
+#include "timeline/LarkspinEntry.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Writes entries and timelines as JSON while they are made, with RapidJSON's Writer: nothing is
+// built whole in memory first, so a timeline of 48 entries over a large snapshot costs no more
+// memory than one entry. The one place the program's ENTRY JSON is written.
+
+// A time in ms since 1970 is written as a whole number when it is one, else as the exact double.
+std::optional<std::int64_t> wholeMilliseconds(double milliseconds);
+
+// ENTRY: {"date", "place", "key", "done", "ticks", "snapshot", "shownPlace", "rows", "count",
+//  "nothing", "coming", "rowDetails", "comingDetails"}
+std::string entryText(const larkspin::LarkspinEntry& entry, bool pretty);
+
+// {"policy": "atEnd", "snapshot": SUMMARY, "entries": [ENTRY without "snapshot", ...]}: the
+// entries share one snapshot, so its summary stands once, before them.
+void streamTimeline(std::FILE* out, const std::vector<larkspin::LarkspinEntry>& entries,
+                    bool pretty);
