@@ -39,6 +39,20 @@ async function decodedImage(url) {
   }
 }
 
+// A move's frames cost the server far more than a picture: when many widgets move at once (a
+// rewritten shared folder moves them all), only the first few play, the rest just change.
+const stripRequests = { running: 0, limit: 3 };
+
+async function stripImage(url) {
+  if (stripRequests.running >= stripRequests.limit) return null;
+  stripRequests.running++;
+  try {
+    return await decodedImage(url);
+  } finally {
+    stripRequests.running--;
+  }
+}
+
 function withTimeout(promise, ms) {
   return Promise.race([promise, new Promise((resolve) => setTimeout(() => resolve(null), ms))]);
 }
@@ -115,7 +129,7 @@ async function showPicture(figure, widget, view) {
     (before.entry !== next.entry || before.generation !== next.generation) &&
     !page.looking.has(widget.id) && !matchMedia("(prefers-reduced-motion: reduce)").matches;
   const strip = moved
-    ? decodedImage(`/api/widgets/${encodeURIComponent(widget.id)}/transition?from=${before.entry}` +
+    ? stripImage(`/api/widgets/${encodeURIComponent(widget.id)}/transition?from=${before.entry}` +
         `&fromg=${before.generation}&entry=${next.entry}&g=${next.generation}&scheme=${next.scheme}` +
         `&mode=${next.mode}&frames=${motion.frames}&scale=${devicePixelRatio > 1 ? 2 : 1}`)
     : null;
