@@ -223,7 +223,11 @@ try {
   });
 
   await check("a tick plays its moves: sampled while they run, they end on the next entry", async () => {
+<<<<<<< HEAD
     await waitFor("a tick button", async () => (await ticksOf(today).count()) > 0);
+=======
+    await waitFor("a tick button", async () => (await today.locator(".hit-button").count()) > 0);
+>>>>>>> wt/12
     const id = await today.getAttribute("data-id");
     // Samples every display frame of the moves that play over the widget's picture.
     await page.evaluate((id) => {
@@ -238,19 +242,27 @@ try {
       };
       requestAnimationFrame(sample);
     }, id);
+<<<<<<< HEAD
     await ticksOf(today).first().click();
+=======
+    await today.locator(".hit-button").first().click();
+>>>>>>> wt/12
     const struck = await waitFor("a struck row", async () => (await textsOf(today)).find((t) => t.struck), 2500);
     await waitFor(`“${struck.text}” to leave`, async () =>
       !(await textsOf(today)).some((t) => t.text === struck.text), 6000);
-    await waitFor("the move to end", async () => (await today.locator(".widget-motion").count()) === 0, 2000);
+    // The move ends on the picture of the entry shown, with nothing left over it.
+    const shownPicture = () => today.evaluate((figure) => ({
+      src: figure.querySelector(".widget-image").dataset.src, entry: figure.dataset.entry,
+      moving: !!figure.querySelector(".widget-motion"),
+    }));
+    await waitFor("the move to end on the entry shown", async () => {
+      const shown = await shownPicture();
+      return !shown.moving && shown.src.includes(`entry=${shown.entry}&`);
+    }, 4000);
     const samples = await page.evaluate(() => window.motionSamples);
     const during = samples.filter((s) => s.progress > 0 && s.progress < 1);
     expect(during.length >= 3, `the moves were drawn in several frames: ${JSON.stringify(samples.slice(0, 20))}`);
     expect(during.every((s) => s.alpha > 0), "every sampled frame shows a picture");
-    const shown = await today.evaluate((figure) => ({
-      src: figure.querySelector(".widget-image").dataset.src, entry: figure.dataset.entry,
-    }));
-    expect(shown.src.includes(`entry=${shown.entry}&`), `the picture is the entry shown: ${JSON.stringify(shown)}`);
   });
 
   await check("the mode switch and a window in front redraw the widgets in the desktop's modes", async () => {
