@@ -1,6 +1,7 @@
 // A whole timeline request (read the four files, decode them, plan the dates, make 48 entries)
 // beside the floor of that work: reading widgets.json and walking every value of it with
 // simdjson's On-Demand API, doing nothing with them.
+#include "EntryWriter.h"
 #include "SnapshotGenerator.h"
 #include "model/Decoding.h"
 #include "platform/foundation/Clock.h"
@@ -157,6 +158,42 @@ void TimelineRequest(benchmark::State& state, const SnapshotSize& size) {
     state.counters["entries"] = double(entries);
 }
 
+// The program's `timeline --dates` answer, and its whole streamed answer, each written to
+// /dev/null: the streamed one is to cost little more than the dates plus writing its bytes.
+void TimelineDates(benchmark::State& state, const SnapshotSize& size) {
+    platform::FixedClock clock(platform::Instant::fromMilliseconds(nowMs));
+    platform::FixedGroupContainer containers(folderFor(size));
+    larkspin::WidgetStore store(containers, clock);
+    const platform::Region region = platform::Region::make("Europe/Berlin", "en_US");
+    std::FILE* out = std::fopen("/dev/null", "w");
+    for (auto _ : state) {
+        auto timeline = larkspin::LarkspinTimeline(store, region).timeline("today");
+        std::string dates = "{\"policy\":\"atEnd\",\"dates\":[";
+        for (const larkspin::LarkspinEntry& entry : timeline)
+            dates += std::to_string(std::int64_t(entry.date.milliseconds())) + ",";
+        dates.back() = ']';
+        dates += "}\n";
+        std::fwrite(dates.data(), 1, dates.size(), out);
+    }
+    std::fclose(out);
+}
+
+void TimelineStream(benchmark::State& state, const SnapshotSize& size) {
+    platform::FixedClock clock(platform::Instant::fromMilliseconds(nowMs));
+    platform::FixedGroupContainer containers(folderFor(size));
+    larkspin::WidgetStore store(containers, clock);
+    const platform::Region region = platform::Region::make("Europe/Berlin", "en_US");
+    std::FILE* out = std::fopen("/dev/null", "w");
+    long bytes = 0;
+    for (auto _ : state) {
+        long before = std::ftell(out);
+        streamTimeline(out, larkspin::LarkspinTimeline(store, region).timeline("today"), false);
+        bytes = std::ftell(out) - before;
+    }
+    std::fclose(out);
+    state.counters["out_MB"] = double(bytes) / (1024 * 1024);
+}
+
 } // namespace
 
 void registerTimelineBenchmarks() {
@@ -167,6 +204,10 @@ void registerTimelineBenchmarks() {
         benchmark::RegisterBenchmark(("TimelineRequest/" + name).c_str(), TimelineRequest, *size)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("Decode/" + name).c_str(), Decode, *size)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("TimelineDates/" + name).c_str(), TimelineDates, *size)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("TimelineStream/" + name).c_str(), TimelineStream, *size)
             ->Unit(benchmark::kMicrosecond);
     }
 }
