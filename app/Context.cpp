@@ -1,52 +1,62 @@
 #include "Context.h"
 
+#include "platform/foundation/Iso8601.h"
+#include "platform/foundation/ZoneCalendar.h"
+
 #include <charconv>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
-std::optional<platform::Instant> parseMoment(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    if (text.find_first_not_of("-0123456789.") == std::string_view::npos) {
-        double ms = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ms);
-        if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(ms))
-            return std::nullopt;
-        return platform::Instant::fromMilliseconds(ms);
-    }
-    // YYYY-MM-DDTHH:MM[:SS[.fff]](Z|+HH:MM|-HH:MM)
-    int y, mo, d, h, mi, consumed = 0;
-    std::string s(text);
-    if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d%n", &y, &mo, &d, &h, &mi, &consumed) != 5)
+namespace {
+
+// Milliseconds since 1970 as digits, with an optional sign and fraction ("1765530000000",
+// "-1.5"): no spaces, no exponent, no sign after the first character.
+std::optional<double> plainMilliseconds(std::string_view text) {
+    std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    std::size_t point = digits.find('.');
+    std::string_view whole = digits.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? "" : digits.substr(point + 1);
+    auto allDigits = [](std::string_view part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!allDigits(whole) || (point != std::string_view::npos && !allDigits(fraction)))
         return std::nullopt;
-    double sec = 0;
-    std::size_t pos = consumed;
-    if (pos < s.size() && s[pos] == ':') {
-        std::size_t end = s.find_first_of("Z+-", pos + 1);
-        if (end == std::string::npos) return std::nullopt;
-        auto [p, ec] = std::from_chars(s.data() + pos + 1, s.data() + end, sec);
-        if (ec != std::errc() || p != s.data() + end || sec < 0 || sec >= 61) return std::nullopt;
-        pos = end;
+    double ms = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ms);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(ms))
+        return std::nullopt;
+    return ms;
+}
+
+// Below this a number of milliseconds is still in 1973; as seconds it would be any time until
+// the year 5138, so a number this small was almost surely meant as seconds.
+constexpr double smallestLikelyMilliseconds = 100000000000;
+
+} // namespace
+
+std::optional<platform::Instant> parseMoment(std::string_view text) {
+    if (std::optional<double> ms = plainMilliseconds(text))
+        return platform::Instant::fromMilliseconds(*ms);
+    return platform::instantFromIso8601(text);
+}
+
+// --direction, else the way the locale's language is written.
+static bool layoutDirectionOf(const std::string& given, const platform::Region& region,
+                              platform::ui::LayoutDirection& direction) {
+    using platform::ui::LayoutDirection;
+    if (given.empty()) {
+        direction =
+            region.rightToLeft ? LayoutDirection::rightToLeft : LayoutDirection::leftToRight;
+        return true;
     }
-    if (pos >= s.size()) return std::nullopt;
-    int offsetMinutes = 0;
-    if (s[pos] == 'Z') {
-        if (pos + 1 != s.size()) return std::nullopt;
-    } else {
-        int oh, om, n = 0;
-        if (std::sscanf(s.c_str() + pos + 1, "%2d:%2d%n", &oh, &om, &n) != 2 ||
-            pos + 1 + n != s.size())
-            return std::nullopt;
-        offsetMinutes = (s[pos] == '-' ? -1 : 1) * (oh * 60 + om);
+    if (auto named = platform::ui::layoutDirectionNamed(given)) {
+        direction = *named;
+        return true;
     }
-    using namespace std::chrono;
-    year_month_day date{year{y}, month{unsigned(mo)}, day{unsigned(d)}};
-    if (!date.ok() || h > 23 || mi > 59) return std::nullopt;
-    double days = sys_days{date}.time_since_epoch().count();
-    double seconds = days * 86400 + h * 3600 + mi * 60 + sec - offsetMinutes * 60;
-    return platform::Instant{seconds};
+    std::cerr << "error: --direction must be ltr or rtl, not " << given
+              << "\nhint: --direction rtl\n";
+    return false;
 }
 
 std::optional<Context> Context::make(const Globals& globals) {
@@ -54,11 +64,16 @@ std::optional<Context> Context::make(const Globals& globals) {
     if (globals.now.empty()) {
         context.clock = std::make_unique<platform::SystemClock>();
     } else if (auto at = parseMoment(globals.now)) {
+        if (std::fabs(at->milliseconds()) < smallestLikelyMilliseconds)
+            std::cerr << "warning: --now " << globals.now << " is read as milliseconds since 1970 ("
+                      << platform::iso8601Utc(*at)
+                      << "); seconds since 1970 are given times 1000\n";
         context.clock = std::make_unique<platform::FixedClock>(*at);
     } else {
         std::cerr << "error: --now: not milliseconds since 1970 nor ISO 8601 with an offset: "
                   << globals.now
-                  << "\nhint: --now 1765530000000 or --now 2026-12-12T10:00:00+01:00\n";
+                  << "\nhint: --now 1765530000000, --now 2026-12-12T10:00+01:00 or --now "
+                     "2026-12-12T09:00:00.5Z (no spaces)\n";
         return std::nullopt;
     }
     if (globals.noFolder) {
@@ -74,17 +89,34 @@ std::optional<Context> Context::make(const Globals& globals) {
     } else {
         context.containers = std::make_unique<platform::EnvironmentGroupContainers>();
     }
-    if (!globals.tz.empty() && !platform::Region::knownZone(globals.tz)) {
-        std::cerr << "error: --tz: not a known IANA time zone: " << globals.tz
+    std::string zone;
+    if (!globals.tz) {
+        platform::ZoneCalendar::EnvironmentZone environment =
+            platform::ZoneCalendar::environmentZone();
+        if (!environment.problem.empty()) std::cerr << "warning: " << environment.problem << "\n";
+        zone = environment.zone;
+    } else if (globals.tz->empty()) {
+        std::cerr
+            << "error: --tz is empty: it takes a zone of the time-zone database"
+            << "\nhint: --tz Europe/Berlin, --tz UTC, or no --tz for TZ or the system's zone\n";
+        return std::nullopt;
+    } else if (!platform::Region::knownZone(*globals.tz)) {
+        std::cerr << "error: --tz: " << *globals.tz
+                  << " names no zone of the time-zone database in "
+                  << platform::ZoneCalendar::databaseFolder().string()
                   << "\nhint: --tz Europe/Berlin, --tz America/New_York or --tz UTC\n";
         return std::nullopt;
+    } else {
+        zone = *globals.tz;
     }
     if (!globals.locale.empty() && !platform::Region::knownLocale(globals.locale)) {
         std::cerr << "error: --locale: not a known locale: " << globals.locale
                   << "\nhint: --locale en_US or --locale de_DE\n";
         return std::nullopt;
     }
-    context.region = platform::Region::make(globals.tz, globals.locale);
+    context.region = platform::Region::make(zone, globals.locale);
+    if (!layoutDirectionOf(globals.direction, context.region, context.direction))
+        return std::nullopt;
     context.store = std::make_unique<larkspin::WidgetStore>(*context.containers, *context.clock);
     return context;
 }

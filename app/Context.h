@@ -2,6 +2,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/GroupContainers.h"
 #include "platform/foundation/Region.h"
+#include "platform/ui/tree/Environment.h"
 #include "store/WidgetStore.h"
 
 #include <memory>
@@ -13,8 +14,9 @@ struct Globals {
     std::string folder;
     bool noFolder = false;
     std::string now;
-    std::string tz;
+    std::optional<std::string> tz; // given but empty is an error, not "the default"
     std::string locale;
+    std::string direction; // "ltr", "rtl" or empty: the locale's
     bool json = false; // JSON even where a table for people would be shown
 };
 
@@ -23,6 +25,7 @@ struct Context {
     std::unique_ptr<platform::Clock> clock;
     std::unique_ptr<platform::GroupContainers> containers;
     platform::Region region;
+    platform::ui::LayoutDirection direction = platform::ui::LayoutDirection::leftToRight;
     std::unique_ptr<larkspin::WidgetStore> store;
 
     // Builds the context; on a bad value writes a one-line reason to stderr and returns none.
@@ -30,5 +33,5 @@ struct Context {
 };
 
 // Parses --now: milliseconds since 1970, or ISO 8601 with an offset ("2026-12-12T10:00:00+01:00",
-// "...Z", fractions of a second allowed).
+// "...Z", fractions of a second allowed), strictly: no spaces, no signs inside a field.
 std::optional<platform::Instant> parseMoment(std::string_view text);

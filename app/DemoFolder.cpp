@@ -1,6 +1,7 @@
 #include "DemoFolder.h"
 
 #include "EntryJson.h"
+#include "model/WidgetSnapshot.h"
 
 #include <fstream>
 #include <random>
@@ -110,7 +111,7 @@ Json demoSnapshot(const Moments& t, const platform::Region& region) {
     words["takeNotes"] = region.L("Take Notes");
 
     Json snapshot;
-    snapshot["v"] = 1;
+    snapshot["v"] = larkspin::WidgetSnapshot::supportedVersion;
     snapshot["at"] = timeJson(t.now);
     snapshot["reminders"] = std::move(reminders);
     snapshot["places"] = std::move(places);

@@ -21,6 +21,9 @@ void addGlobals(CLI::App& app, Globals& globals) {
     app.add_option("--locale", globals.locale,
                    "Locale of date formats and strings (default from LC_ALL, LANG)")
         ->type_name("ID");
+    app.add_option("--direction", globals.direction,
+                   "Layout direction, ltr or rtl (default from the locale)")
+        ->type_name("ltr|rtl");
     app.add_flag("--json", globals.json, "JSON on stdout even on a terminal (no table)");
 }
 

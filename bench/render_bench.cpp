@@ -1,8 +1,9 @@
 // Rendering every widget at every family in both appearances (layout, drawing steps and drawing
-// into an image at 2 pixels per point), beside a baseline that sets and draws only the same texts
-// straight with Pango and Cairo. RenderVersusBaseline times both in the same run and reports
-// their ratio (goal: at most 2).
+// into an image at 2 pixels per point), titles in several scripts and emoji, beside a baseline that
+// sets and draws only the same texts straight with Pango and Cairo. RenderVersusBaseline times both
+// in the same run and reports their ratio (goal: at most 2).
 #include "SnapshotGenerator.h"
+#include "TypicalEntry.h"
 #include "bundle/WidgetContent.h"
 #include "model/Configuration.h"
 #include "model/Decoding.h"
@@ -12,6 +13,7 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -19,7 +21,27 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr double nowMs = 1797069600000.0; // 2026-12-12 10:00 UTC
+// The typical snapshot with some titles in other scripts and emoji, so that fallback fonts are in
+// play on both sides.
+std::string multiScriptSnapshot() {
+    std::string json = bench::generateSnapshot(bench::typical, bench::typicalNowMs);
+    const std::pair<const char*, const char*> replaced[] = {
+        {"\"Send the invoice\"", "\"日本語のリマインダー\""},
+        {"\"Book the dentist\"", "\"👩‍👩‍👧‍👦 Family dinner 🎉\""},
+        {"\"Call the landlord\"", "\"לשלם שכר דירה\""},
+        {"\"Buy oat milk\"", "\"دفع الإيجار\""},
+        {"\"Pay the rent\"", "\"किराया भरें\""},
+        {"\"Water the plants\"", "\"จ่ายค่าเช่า\""},
+        {"\"Plan the offsite agenda\"", "\"交房租 🇨🇳\""},
+        {"\"Weekly sync\"", "\"会議 🇯🇵 Tokyo sync\""},
+        {"\"Design review\"", "\"مراجعة الميزانية\""},
+        {"\"Planning\"", "\"Планирование\""},
+    };
+    for (auto& [from, to] : replaced)
+        for (std::size_t at = json.find(from); at != std::string::npos; at = json.find(from, at))
+            json.replace(at, std::strlen(from), to);
+    return json;
+}
 
 // One of the sixteen pictures: its content tree and environment.
 struct Shot {
@@ -31,14 +53,11 @@ struct Shot {
 const std::vector<Shot>& shots() {
     static const std::vector<Shot> all = [] {
         std::vector<Shot> made;
-        static larkspin::LarkspinEntry entry;
-        entry.date = platform::Instant::fromMilliseconds(nowMs);
-        entry.snapshot = larkspin::decodeSnapshot(bench::generateSnapshot(bench::typical, nowMs));
-        entry.done = std::make_shared<const larkspin::DoneSet>();
-        entry.ticks = std::make_shared<const larkspin::TickTable>();
-        entry.key = "k";
-        entry.place = "today";
-        entry.region = platform::Region::make("Europe/Berlin", "en_US");
+        static larkspin::LarkspinEntry entry = [] {
+            larkspin::LarkspinEntry typical = bench::typicalEntry();
+            typical.snapshot = larkspin::decodeSnapshot(multiScriptSnapshot());
+            return typical;
+        }();
         const std::pair<std::string, std::vector<ui::WidgetFamily>> widgets[] = {
             {larkspin::config::actionsKind(),
              {ui::WidgetFamily::systemSmall, ui::WidgetFamily::systemMedium}},
@@ -197,13 +216,6 @@ void LayoutWidgets(benchmark::State& state) {
     }
 }
 
-// The processor time of this thread, as the benchmark library counts it.
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // Both workloads alternately in each iteration, so that the ratio compares like with like.
 void RenderVersusBaseline(benchmark::State& state) {
     prepare();
@@ -216,11 +228,11 @@ void RenderVersusBaseline(benchmark::State& state) {
     // measures the neighbours.
     double rendering = 0, straight = 0;
     for (auto _ : state) {
-        double t0 = threadSeconds();
+        double t0 = bench::threadSeconds();
         renderAll(renderer, scale(state));
-        double t1 = threadSeconds();
+        double t1 = bench::threadSeconds();
         baseline.drawAll(scale(state));
-        double t2 = threadSeconds();
+        double t2 = bench::threadSeconds();
         rendering += t1 - t0;
         straight += t2 - t1;
     }

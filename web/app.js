@@ -20,7 +20,8 @@ const page = {
 // ---- talking to the server ----
 
 async function api(method, path, body) {
-  const init = { method, headers: {} };
+  // The server takes changes only with this header, which a page of another site cannot send.
+  const init = { method, headers: method === "GET" ? {} : { "X-Larkspin-Preview": "1" } };
   if (body !== undefined) {
     init.headers["Content-Type"] = "application/json";
     init.body = JSON.stringify(body);
@@ -299,7 +300,7 @@ async function drawWidget(figure, widget) {
   if (!view) return;
   page.views.set(widget.id, view);
   figure.dataset.entry = String(view.entry);
-  await showImage($(".widget-image", figure), view.image);
+  await showWidgetPicture(figure, widget, view); // web/motion.js
   drawHits(figure, widget, view);
   drawTexts(figure, view);
 }
@@ -318,7 +319,7 @@ function showImage(img, url) {
 function drawHits(figure, widget, view) {
   const hits = $(".widget-hits", figure);
   // The widget URL takes the taps that no link or button takes: it lies beneath them all.
-  const regions = [...view.regions.filter((r) => r.kind === "widget"), ...view.regions.filter((r) => r.kind !== "widget")];
+  const regions = [...view.regions.filter((r) => r.kind === "widgetURL"), ...view.regions.filter((r) => r.kind !== "widgetURL")];
   hits.replaceChildren(...regions.map((region) => {
     const button = document.createElement("button");
     button.type = "button";
@@ -327,7 +328,7 @@ function drawHits(figure, widget, view) {
     button.style.top = `${(region.y / widget.height) * 100}%`;
     button.style.width = `${(region.width / widget.width) * 100}%`;
     button.style.height = `${(region.height / widget.height) * 100}%`;
-    button.setAttribute("aria-label", region.label || (region.kind === "intent" ? "Button" : "Open"));
+    button.setAttribute("aria-label", region.label || (region.kind === "button" ? "Button" : "Open"));
     if (region.intent) button.dataset.intent = region.intent;
     button.addEventListener("click", (event) => {
       event.stopPropagation();
@@ -361,6 +362,7 @@ function drawTimeline() {
   const widget = page.state && page.state.widgets.find((w) => w.id === page.selected);
   $("#timeline-hint").hidden = !!widget;
   $("#timeline-body").hidden = !widget;
+  drawTimelineStrip(widget); // web/motion.js
   if (!widget) return;
   const looked = page.looking.get(widget.id);
   $("#timeline-widget").textContent =

@@ -8,6 +8,9 @@
 #include "platform/foundation/Files.h"
 #include "platform/ui/render/WidgetRenderer.h"
 #include "platform/ui/tree/TreeJson.h"
+#include "render/LayoutAudit.h"
+#include "render/PictureFolderComparison.h"
+#include "render/RenderMotion.h"
 
 #include <filesystem>
 #include <iostream>
@@ -27,6 +30,11 @@ struct RenderOptions {
     bool tree = false;
     bool all = false;
     std::string outDir;
+    std::string compare;
+    bool audit = false;
+    std::string locales;
+    bool strict = false;
+    MotionOptions motion;
 };
 
 // One picture to draw: a widget, a family and an appearance.
@@ -34,6 +42,12 @@ struct Shot {
     std::string kind;
     ui::WidgetFamily family;
     ui::ColorScheme scheme;
+    ui::WidgetRenderingMode mode = ui::WidgetRenderingMode::fullColor;
+    ui::LayoutDirection direction = ui::LayoutDirection::leftToRight;
+
+    ui::Environment environment() const {
+        return ui::environmentFor(family, scheme, mode, direction);
+    }
 };
 
 const char* shortName(ui::WidgetFamily family) {
@@ -91,10 +105,9 @@ Content contentFor(const platform::WidgetConfiguration& widget, const Shot& shot
     if (!timeline) return content;
     content.entries = timeline->entries.size();
     if (index < 0 || static_cast<std::size_t>(index) >= timeline->entries.size()) return content;
-    content.tree = widget
-                       .content(timeline->entries[static_cast<std::size_t>(index)],
-                                ui::Environment{shot.family, shot.scheme})
-                       .node();
+    content.tree =
+        widget.content(timeline->entries[static_cast<std::size_t>(index)], shot.environment())
+            .node();
     return content;
 }
 
@@ -122,6 +135,8 @@ bool wanted(const RenderOptions& options, const Shot& shot) {
 
 Exit renderAll(Context& context, const RenderOptions& options,
                const std::vector<platform::WidgetConfiguration>& widgets) {
+    auto modes = modesOfAll(options.motion);
+    if (!modes) return Exit::Usage;
     std::error_code error;
     std::filesystem::create_directories(options.outDir, error);
     if (error) {
@@ -129,12 +144,12 @@ Exit renderAll(Context& context, const RenderOptions& options,
                   << "\n";
         return Exit::No;
     }
-    ui::WidgetRenderer renderer;
+    ui::WidgetRenderer renderer({}, context.region.formats->locale());
     Json pictures = Json::array();
     for (auto& widget : widgets) {
         for (ui::WidgetFamily family : widget.families) {
-            for (ui::ColorScheme scheme : {ui::ColorScheme::light, ui::ColorScheme::dark}) {
-                Shot shot{widget.kind, family, scheme};
+            for (auto [scheme, mode] : appearances(*modes)) {
+                Shot shot{widget.kind, family, scheme, mode, context.direction};
                 if (!wanted(options, shot)) continue;
                 Content content = contentFor(widget, shot, options.place, options.entry);
                 if (!content.tree) {
@@ -142,10 +157,9 @@ Exit renderAll(Context& context, const RenderOptions& options,
                               << options.entry << "\n";
                     return Exit::Usage;
                 }
-                ui::WidgetPicture picture =
-                    renderer.render(content.tree, ui::Environment{family, scheme});
+                ui::WidgetPicture picture = renderer.render(content.tree, shot.environment());
                 std::string file = suffixOf(widget.kind) + "-" + shortName(family) + "-" +
-                                   ui::name(scheme) + ".png";
+                                   ui::name(scheme) + modeSuffix(mode) + ".png";
                 if (!writeFile(std::filesystem::path(options.outDir) / file,
                                renderer.png(picture, options.scale)))
                     return Exit::No;
@@ -155,6 +169,7 @@ Exit renderAll(Context& context, const RenderOptions& options,
                     {"name", widget.displayName},
                     {"family", ui::name(family)},
                     {"scheme", ui::name(scheme)},
+                    {"mode", ui::name(mode)},
                     {"scale", options.scale},
                     {"size", Json{{"width", picture.size.width}, {"height", picture.size.height}}},
                     {"hitRegions", regionsJson(picture.hitRegions)}});
@@ -207,7 +222,15 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
     sub.add_flag("--all", options->all, "Every widget at every family, light and dark");
     sub.add_option("--out-dir", options->outDir, "Where --all writes its pictures and index.json")
         ->type_name("DIR");
-    return [options](Context& context) {
+    sub.add_option("--compare", options->compare,
+                   "With --all: compare with the pictures in OLD, write diffs and compare.html")
+        ->type_name("OLD");
+    sub.add_flag("--audit", options->audit, "With --all: print the texts cut or clipped as JSON");
+    sub.add_option("--locales", options->locales, "The audit's locales (default: all): en_US,de")
+        ->type_name("A,B,...");
+    sub.add_flag("--strict", options->strict, "The audit fails on an unintended cut or a box");
+    addMotionOptions(sub, options->motion);
+    auto draw = [options](Context& context) {
         if (options->scale != 1 && options->scale != 2)
             return usage("--scale must be 1 or 2", "--scale 2");
         const std::vector<std::string> families{"small", "medium", "large"},
@@ -219,6 +242,21 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
         noteUnusedFiles(*context.store, "render");
         larkspin::LarkspinMacWidgets bundle{*context.store, context.region};
         std::vector<platform::WidgetConfiguration> widgets = bundle.body();
+        if ((options->audit && !options->all) ||
+            (!options->audit && (!options->locales.empty() || options->strict)))
+            return usage("--audit goes with --all, --locales and --strict with --audit",
+                         "larkspin-widgets render --all --audit --locales en_US,de_DE --strict");
+        if (options->all && options->audit) {
+            if (!options->outDir.empty() && renderAll(context, *options, widgets) != Exit::Done)
+                return Exit::No;
+            return runLayoutAudit(
+                context, {localeList(options->locales), options->strict},
+                [&](auto& widget, ui::WidgetFamily family, ui::ColorScheme scheme) {
+                    return contentFor(widget, {widget.kind, family, scheme}, options->place,
+                                      options->entry)
+                        .tree;
+                });
+        }
         if (options->all) {
             if (options->outDir.empty())
                 return usage("--all needs --out-dir",
@@ -226,8 +264,13 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
             if (!options->kind.empty() || options->tree || !options->out.empty())
                 return usage("--all draws every widget; it takes no KIND, --tree or --out",
                              "larkspin-widgets render --all --out-dir pictures");
-            return renderAll(context, *options, widgets);
+            Exit drawn = renderAll(context, *options, widgets);
+            if (drawn != Exit::Done || options->compare.empty()) return drawn;
+            return compareRendered(options->outDir, options->compare);
         }
+        if (!options->compare.empty())
+            return usage("--compare needs --all",
+                         "larkspin-widgets render --all --out-dir new --compare old");
         if (options->kind.empty())
             return usage("which widget?",
                          "larkspin-widgets render today --family small --out today.png");
@@ -250,6 +293,13 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
         if (!widget->supports(*family))
             return usage(options->kind + " is not offered at " + options->family,
                          "the gallery command lists each widget's families");
+        auto mode = modeOf(options->motion);
+        if (!mode) return Exit::Usage;
+        if (wantsMotion(options->motion))
+            return renderMotion(context,
+                                {*widget, *family, *scheme, *mode, options->place, options->entry,
+                                 options->scale, options->out, options->outDir, context.direction},
+                                options->motion);
         bool svg =
             options->out.size() >= 4 && options->out.substr(options->out.size() - 4) == ".svg";
         bool png =
@@ -264,7 +314,7 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
             return usage("--out: " + inQuotes(options->out) + " is not a .png or .svg file",
                          "--out " + options->kind + ".png");
 
-        Shot shot{widget->kind, *family, *scheme};
+        Shot shot{widget->kind, *family, *scheme, *mode, context.direction};
         Content content = contentFor(*widget, shot, options->place, options->entry);
         if (!content.tree)
             return usage("entry " + std::to_string(options->entry) +
@@ -275,9 +325,8 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
             std::cout << ui::treeJson(*content.tree, true) << "\n";
             return Exit::Done;
         }
-        ui::WidgetRenderer renderer;
-        ui::WidgetPicture picture =
-            renderer.render(content.tree, ui::Environment{*family, *scheme});
+        ui::WidgetRenderer renderer({}, context.region.formats->locale());
+        ui::WidgetPicture picture = renderer.render(content.tree, shot.environment());
         if (toStdout) {
             // The picture is the answer: nothing else may go to stdout with it.
             std::string bytes = renderer.png(picture, options->scale);
@@ -292,11 +341,21 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
         Json answer{{"kind", widget->kind},
                     {"family", ui::name(*family)},
                     {"scheme", ui::name(*scheme)},
+                    {"mode", ui::name(*mode)},
                     {"entry", options->entry},
                     {"size", Json{{"width", picture.size.width}, {"height", picture.size.height}}},
                     {"hitRegions", regionsJson(picture.hitRegions)}};
         if (!options->out.empty()) answer["file"] = options->out;
         std::cout << dumped(answer) << "\n";
         return Exit::Done;
+    };
+    // Cairo failing to make or write a picture ends the command with a reason, not a crash.
+    return [draw](Context& context) {
+        try {
+            return draw(context);
+        } catch (const ui::DrawingError& error) {
+            std::cerr << "error: render: " << error.what() << "\n";
+            return Exit::No;
+        }
     };
 }

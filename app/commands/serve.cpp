@@ -11,6 +11,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -111,6 +113,7 @@ Exit runPreview(Context& context, const ServeOptions& options) {
         containers->containerURL(larkspin::config::groupIdentifier());
 
     platform::WidgetHost host(clock, larkspin::LarkspinMacWidgets{store, context.region});
+    host.setLayoutDirection(context.direction);
     larkspin::registerIntents(host.intents(), store, host, context.region);
 
     std::optional<serve::PlacementFile> placements;
@@ -130,10 +133,23 @@ Exit runPreview(Context& context, const ServeOptions& options) {
 
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
-    std::thread watchman([&server] {
+    std::atomic<bool> stopped{false};
+    std::thread watchman([&server, &stopped, &temporary] {
         while (!interrupted)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         server.stop();
+        // Every wait of the server ends within a tenth of a second of stop(); a request stuck
+        // elsewhere must not keep the program alive. Placements and ticks are replaced whole,
+        // so ending here loses nothing.
+        for (int i = 0; i < 16 && !stopped; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (stopped) return;
+        std::cerr << "Stopped without waiting for a busy request.\n";
+        if (temporary) {
+            std::error_code error;
+            std::filesystem::remove_all(temporary->path(), error);
+        }
+        std::_Exit(int(Exit::Done));
     });
 
     const std::string address = addressOf(options.host, *port);
@@ -151,9 +167,10 @@ Exit runPreview(Context& context, const ServeOptions& options) {
     std::cerr << "Press Ctrl-C to stop." << std::endl;
 
     server.run();
+    desktop.stop();
+    stopped = true;
     interrupted = true;
     watchman.join();
-    desktop.stop();
     std::cerr << "Stopped.\n";
     return Exit::Done;
 }

@@ -50,29 +50,25 @@ std::function<Exit(Context&)> setupTick(CLI::App& sub) {
         if (store.folder() && !reminderIn(store.snapshot(), *id))
             warning("tick", "no reminder has the id " + inQuotes(*id) +
                                 " in widgets.json; the tick is recorded all the same");
-        auto before = store.ticks();
         runner.run(platform::storedIntent(larkspin::TickReminderIntent(*id)));
-        auto after = store.ticks();
         for (const std::string& kind : center.reloads)
             std::cerr << "reloaded the timelines of " << kind << "\n";
+        std::optional<larkspin::TickOutcome> outcome = store.lastToggle();
+        if (outcome && outcome->keptAside)
+            std::cerr << "warning: ticks.json could not be read; it was kept as "
+                      << outcome->keptAside->string() << "\n";
         if (!store.folder()) {
             std::cerr << "no shared folder: nothing was recorded\n";
             return Exit::Done;
         }
-
-        auto was = before->find(*id);
-        auto is = after->find(*id);
         nlohmann::ordered_json answer = {{"id", *id}};
-        if (is != after->end() && (was == before->end() || was->second != is->second)) {
-            answer["ticked"] = true;
-            answer["at"] = is->second;
-        } else if (is == after->end() && was != before->end()) {
-            answer["ticked"] = false;
-        } else {
-            std::cerr << (id->empty() ? "an empty id: nothing was recorded\n"
-                                      : "ticks.json could not be written: nothing changed\n");
-            answer["ticked"] = is != after->end();
+        if (!outcome || outcome->result == larkspin::TickOutcome::Result::notWritten) {
+            std::string why = outcome ? outcome->why : "the tick intent did not run";
+            std::cerr << "error: nothing was recorded: " << why << "\n";
+            return Exit::No;
         }
+        answer["ticked"] = outcome->result == larkspin::TickOutcome::Result::ticked;
+        if (outcome->result == larkspin::TickOutcome::Result::ticked) answer["at"] = outcome->at;
         std::cout << jsonText(answer) << "\n";
         return Exit::Done;
     };

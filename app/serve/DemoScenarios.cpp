@@ -2,6 +2,7 @@
 
 #include "DemoFolder.h"
 #include "model/Decoding.h"
+#include "model/WidgetSnapshot.h"
 #include "platform/foundation/Files.h"
 #include "serve/SnapshotJson.h"
 
@@ -91,7 +92,7 @@ bool rewrite(std::string_view id, const fs::path& staging,
         (*snapshot)["meetings"] = Json::array();
         snapshot->erase("more");
     } else if (id == "otherVersion") {
-        (*snapshot)["v"] = 2;
+        (*snapshot)["v"] = larkspin::WidgetSnapshot::supportedVersion + 1;
     } else if (id == "listDeleted") {
         deleteList(*snapshot, shownLists);
     } else {
@@ -128,6 +129,7 @@ bool DemoScenarios::apply(std::string_view id, const std::vector<std::string>& s
     }
     // Everything is written beside the folder first and then moved in file by file, so that the
     // widgets never read a half-written file of the demo (only the broken one it means to write).
+    // One staging folder serves every call: the caller runs one scenario at a time.
     fs::path staging = folder_.parent_path() / ".staging";
     fs::remove_all(staging, error);
     if (!writeDemo(staging, *clock_, region_) || !rewrite(id, staging, shownLists)) {
@@ -135,14 +137,16 @@ bool DemoScenarios::apply(std::string_view id, const std::vector<std::string>& s
         return false;
     }
     fs::create_directories(folder_, error);
+    bool moved = !error;
     for (const std::string& file : hostFiles) {
         if (fs::exists(staging / file, error))
             fs::rename(staging / file, folder_ / file, error);
         else
             fs::remove(folder_ / file, error);
+        moved = moved && !error;
     }
     fs::remove_all(staging, error);
-    return true;
+    return moved;
 }
 
 } // namespace serve

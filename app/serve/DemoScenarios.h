@@ -29,7 +29,7 @@ public:
     // Rewrites the folder as the scenario says, with times relative to the clock's now.
     // `shownLists` are the lists Today widgets are configured with: "a list deleted" deletes
     // the first of them (or the snapshot's first list). False for an unknown scenario, or when
-    // the folder could not be written.
+    // the folder could not be written. Not to be called twice at once.
     bool apply(std::string_view id, const std::vector<std::string>& shownLists) const;
 
 private:

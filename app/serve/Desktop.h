@@ -1,15 +1,17 @@
 #pragma once
-#include "platform/foundation/FolderWatcher.h"
 #include "platform/foundation/Region.h"
 #include "platform/foundation/SettableClock.h"
 #include "platform/host/WidgetHost.h"
 #include "serve/ChangeFeed.h"
 #include "serve/DemoScenarios.h"
+#include "serve/DesktopSchedule.h"
 #include "serve/DrawnWidget.h"
+#include "serve/MotionPictures.h"
+#include "serve/PageJson.h"
+#include "serve/PictureCache.h"
 #include "serve/PlacementFile.h"
 #include "store/WidgetStore.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -19,7 +21,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <tuple>
 #include <variant>
 
@@ -85,21 +86,17 @@ public:
     Reply followRealClock();
     Reply setClock(std::optional<double> atMilliseconds, std::optional<double> rate);
     Reply scenario(std::string_view name);
+    // An entry's picture in a rendering mode ("" is full colour); with `generation`, of that
+    // timeline, while its picture is kept.
+    Reply modeImage(std::string_view id, std::optional<long> entry,
+                    std::optional<std::uint64_t> generation, std::string_view scheme,
+                    std::string_view mode);
+    // The move from an earlier picture the page showed to an entry's, as a strip of frames.
+    Reply transitionStrip(std::string_view id, long fromEntry, std::uint64_t fromGeneration,
+                          std::optional<long> entry, std::optional<std::uint64_t> generation,
+                          std::string_view scheme, std::string_view mode, int frames);
 
 private:
-    struct OpenedLink {
-        double at; // ms
-        std::string url;
-        platform::WidgetId widget;
-    };
-    // One picture drawn for the page, kept while the page may still ask for it.
-    struct PictureKey {
-        platform::WidgetId widget;
-        std::uint64_t generation;
-        std::size_t entry;
-        platform::ColorScheme scheme;
-        auto operator<=>(const PictureKey&) const = default;
-    };
     // What a request for one of the widget's entries resolves to.
     struct Shown {
         platform::PlacedWidget widget;
@@ -116,9 +113,9 @@ private:
     void restore();
     void save();
     void onHostEvent(const platform::HostEvent& event);
-    void followClock();
     void folderChanged();
-    void poke();
+    void sharedFilesChanged(const std::set<std::string>& names);
+    DesktopNews news() const;
 
     std::optional<platform::WidgetId> parseId(std::string_view id) const;
     // The placed widget whose configuration intent the page may set, or the error reply saying
@@ -131,29 +128,27 @@ private:
     std::variant<ShownPicture, Reply> shownPicture(std::string_view id, std::optional<long> entry,
                                                    std::string_view scheme);
     std::uint64_t generationOf(platform::WidgetId widget) const;
-    // What a tap region does, in words for the page's buttons.
-    std::string regionLabel(const platform::ui::HitRegion& region) const;
-    // The name of the Today widget's chosen list; none when the list is gone.
-    std::optional<std::string> placeName(const platform::PlacedWidget& widget) const;
+    std::variant<MotionPictures::Picture, Reply>
+    motionPicture(std::string_view id, std::optional<long> entry,
+                  std::optional<std::uint64_t> generation, std::string_view scheme,
+                  std::string_view mode);
 
     DesktopParts parts_;
     ChangeFeed feed_;
     platform::WidgetHost::ListenerId listener_ = 0;
-    std::unique_ptr<platform::FolderWatcher> watcher_;
+    DesktopSchedule schedule_;
+    PictureCache pictures_;
 
+    std::mutex saveMutex_;     // one save of the placements at a time
+    std::mutex scenarioMutex_; // one demo scenario at a time
     mutable std::mutex mutex_; // guards everything below
     std::map<platform::WidgetId, std::uint64_t> generations_;
     std::uint64_t nextGeneration_ = 1;
     std::deque<OpenedLink> links_;
-    std::map<PictureKey, std::shared_ptr<const DrawnWidget>> pictures_;
     std::string scenario_;
     std::uint64_t folderVersion_ = 1; // grows whenever the host app rewrote the shared folder
-
-    std::mutex scheduleMutex_;
-    std::condition_variable schedule_;
-    bool poked_ = false;
-    bool stopping_ = false;
-    std::thread scheduler_;
+    bool stopped_ = false;
+    MotionPictures motion_;
 };
 
 } // namespace serve

@@ -13,7 +13,17 @@ const platform::ui::WidgetRenderer& renderer() {
 
 } // namespace
 
-platform::TapTarget DrawnWidget::targetAt(platform::ui::Point point) const {
+std::size_t DrawnWidget::bytes() const {
+    std::size_t total = sizeof(DrawnWidget) + png.capacity();
+    for (const platform::ui::HitRegion& region : regions)
+        total += sizeof region + region.url.capacity() + region.intent.type.capacity();
+    for (const WidgetText& text : texts)
+        total += sizeof text + text.text.capacity();
+    return total;
+}
+
+platform::TapTarget targetAt(const std::vector<platform::ui::HitRegion>& regions,
+                             platform::ui::Point point) {
     std::optional<platform::ui::HitRegion> hit = platform::ui::hitTest(regions, point);
     if (!hit) return {};
     if (hit->kind == platform::ui::HitRegion::Kind::button)
@@ -25,11 +35,15 @@ platform::ui::Size familySize(platform::WidgetFamily family) {
     return renderer().settings().sizeOf(family);
 }
 
+std::vector<platform::ui::HitRegion> widgetRegions(const platform::ui::NodePtr& content,
+                                                   const platform::EnvironmentValues& environment) {
+    return renderer().regions(content, environment);
+}
+
 std::shared_ptr<const DrawnWidget> drawWidget(const platform::ui::NodePtr& content,
-                                              platform::WidgetFamily family,
-                                              platform::ColorScheme scheme) {
+                                              const platform::EnvironmentValues& environment) {
     const platform::ui::WidgetRenderer& drawer = renderer();
-    platform::ui::WidgetPicture picture = drawer.render(content, {family, scheme});
+    platform::ui::WidgetPicture picture = drawer.render(content, environment);
     auto drawn = std::make_shared<DrawnWidget>();
     drawn->size = picture.size;
     drawn->png = drawer.png(picture, drawn->scale);

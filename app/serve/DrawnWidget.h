@@ -21,17 +21,25 @@ struct DrawnWidget {
     std::vector<platform::ui::HitRegion> regions; // as drawn: back to front
     std::vector<WidgetText> texts;
 
-    // What a tap at a point hits, as the desktop routes it.
-    platform::TapTarget targetAt(platform::ui::Point point) const;
+    // The memory the picture holds, roughly: what a cache of pictures counts.
+    std::size_t bytes() const;
 };
+
+// What a tap at a point hits among a widget's regions, as the desktop routes it.
+platform::TapTarget targetAt(const std::vector<platform::ui::HitRegion>& regions,
+                             platform::ui::Point point);
 
 // The size of a widget of that family on the desktop, in points.
 platform::ui::Size familySize(platform::WidgetFamily family);
 
-// Lays out and draws a widget's content at its family's size in the colour scheme, as the host
-// draws it on the desktop. Safe to call from several threads (they take turns).
+// Where a widget's content takes taps at its family's size, from its layout alone.
+std::vector<platform::ui::HitRegion> widgetRegions(const platform::ui::NodePtr& content,
+                                                   const platform::EnvironmentValues& environment);
+
+// Lays out and draws a widget's content at its family's size in the colour scheme and layout
+// direction, as the host draws it on the desktop. Safe to call from several threads (they take
+// turns).
 std::shared_ptr<const DrawnWidget> drawWidget(const platform::ui::NodePtr& content,
-                                              platform::WidgetFamily family,
-                                              platform::ColorScheme scheme);
+                                              const platform::EnvironmentValues& environment);
 
 } // namespace serve

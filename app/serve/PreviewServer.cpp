@@ -1,18 +1,48 @@
 #include "serve/PreviewServer.h"
 
+#include "platform/foundation/Connection.h"
+#include "serve/ConnectionServer.h"
 #include "serve/JsonBody.h"
+#include "serve/MotionRoutes.h"
 #include "serve/WebAssets.h"
 
+#include <atomic>
 #include <charconv>
 #include <httplib.h>
 
 namespace serve {
 namespace {
 
-constexpr int streamThreads = 24;
+// Every open event stream holds a thread of its own (cpp-httplib's content providers run on
+// the connection's thread), so they are bounded, with threads to spare for the page and API.
+constexpr std::size_t openStreams = 96;
+constexpr std::size_t threads = openStreams + 64;
+// Connections a burst may open before the server accepts them.
+constexpr int listenBacklog = 1024;
 // How long an idle event stream waits before it sends a comment, so that proxies and the
 // browser see that it is alive.
 constexpr std::chrono::seconds keepAlive{15};
+// How often a waiting event stream looks whether its client has gone.
+constexpr std::chrono::milliseconds streamSlice{200};
+
+// A place among the open event streams, given back when the stream ends.
+class StreamSlot {
+public:
+    static std::shared_ptr<StreamSlot> take(std::atomic<std::size_t>& open) {
+        if (open.fetch_add(1) >= openStreams) {
+            open.fetch_sub(1);
+            return nullptr;
+        }
+        return std::shared_ptr<StreamSlot>(new StreamSlot(open));
+    }
+    ~StreamSlot() { open_.fetch_sub(1); }
+    StreamSlot(const StreamSlot&) = delete;
+    StreamSlot& operator=(const StreamSlot&) = delete;
+
+private:
+    explicit StreamSlot(std::atomic<std::size_t>& open) : open_(open) {}
+    std::atomic<std::size_t>& open_;
+};
 
 void send(httplib::Response& response, const Reply& reply) {
     response.status = reply.status;
@@ -77,12 +107,23 @@ std::optional<JsonBody> body(const httplib::Request& request, httplib::Response&
 
 } // namespace
 
+// What one event stream has told its page.
+struct StreamState {
+    std::shared_ptr<StreamSlot> slot;
+    std::uint64_t seen = 0;
+    std::chrono::steady_clock::time_point lastWrite = std::chrono::steady_clock::now();
+};
+
 PreviewServer::PreviewServer(Desktop& desktop)
-    : desktop_(desktop), server_(std::make_unique<httplib::Server>()) {
-    // Each open page holds one thread with its event stream; leave room for several pages.
-    server_->new_task_queue = [] { return new httplib::ThreadPool(streamThreads); };
+    : desktop_(desktop), server_(std::make_unique<ConnectionServer>()) {
+    server_->new_task_queue = [] { return new httplib::ThreadPool(threads); };
     server_->set_payload_max_length(bodyLimit);
-    server_->set_keep_alive_timeout(5);
+    server_->set_tcp_nodelay(true);
+    // The library's own options would let a second server share the port.
+    server_->set_socket_options([this](socket_t socket) {
+        platform::exclusiveListeningOptions(socket);
+        listening_ = socket;
+    });
 }
 
 PreviewServer::~PreviewServer() = default;
@@ -95,6 +136,8 @@ std::optional<int> PreviewServer::bind(const std::string& host, int port, std::s
                 " (in use, or not an address of this machine)";
         return std::nullopt;
     }
+    // The library listens with a short queue; a burst of new connections would wait for retries.
+    platform::widenListenBacklog(listening_, listenBacklog);
     guard_ = std::make_unique<RequestGuard>(host, bound);
     routes();
     return bound;
@@ -109,6 +152,35 @@ void PreviewServer::stop() {
     server_->stop();
 }
 
+// Tells the page when the desktop changed. Waits in short slices, so that a client that has gone
+// gives its thread back at once rather than at the next write.
+bool PreviewServer::streamEvents(StreamState& state, httplib::DataSink& sink) {
+    ChangeFeed& feed = desktop_.feed();
+    std::string message;
+    if (state.seen == 0) {
+        state.seen = feed.version();
+        message = "retry: 1000\n\nevent: changed\ndata: " + std::to_string(state.seen) + "\n\n";
+    } else {
+        std::uint64_t version = feed.waitPast(state.seen, streamSlice);
+        if (feed.closed()) {
+            sink.done();
+            return true;
+        }
+        if (!sink.is_writable()) return false;
+        auto now = std::chrono::steady_clock::now();
+        if (version != state.seen) {
+            state.seen = version;
+            message = "event: changed\ndata: " + std::to_string(version) + "\n\n";
+        } else if (now - state.lastWrite >= keepAlive) {
+            message = ": still here\n\n";
+        } else {
+            return true;
+        }
+    }
+    state.lastWrite = std::chrono::steady_clock::now();
+    return sink.write(message.data(), message.size());
+}
+
 void PreviewServer::routes() {
     httplib::Server& s = *server_;
 
@@ -117,7 +189,8 @@ void PreviewServer::routes() {
         std::string origin = request.get_header_value("Origin");
         std::string site = request.get_header_value("Sec-Fetch-Site");
         std::string type = request.get_header_value("Content-Type");
-        if (auto refusal = guard_->check({request.method, host, origin, site, type})) {
+        std::string proof = request.get_header_value(RequestGuard::proofHeader);
+        if (auto refusal = guard_->check({request.method, host, origin, site, type, proof})) {
             refuse(response, refusal->status, refusal->reason);
             return httplib::Server::HandlerResponse::Handled;
         }
@@ -153,32 +226,18 @@ void PreviewServer::routes() {
     });
 
     s.Get("/api/events", [this](const httplib::Request&, httplib::Response& response) {
+        auto state = std::make_shared<StreamState>();
+        state->slot = StreamSlot::take(openStreams_);
+        if (!state->slot) {
+            response.set_header("Retry-After", "5");
+            return refuse(response, 503, "too many open event streams");
+        }
         response.set_header("Cache-Control", "no-store");
         response.set_header("X-Accel-Buffering", "no");
-        auto seen = std::make_shared<std::uint64_t>(0);
-        response.set_chunked_content_provider(
-            "text/event-stream", [this, seen](std::size_t, httplib::DataSink& sink) {
-                ChangeFeed& feed = desktop_.feed();
-                std::string message;
-                if (*seen == 0) {
-                    *seen = feed.version();
-                    message =
-                        "retry: 1000\n\nevent: changed\ndata: " + std::to_string(*seen) + "\n\n";
-                } else {
-                    std::uint64_t version = feed.waitPast(*seen, keepAlive);
-                    if (feed.closed()) {
-                        sink.done();
-                        return true;
-                    }
-                    if (version != *seen) {
-                        *seen = version;
-                        message = "event: changed\ndata: " + std::to_string(version) + "\n\n";
-                    } else {
-                        message = ": still here\n\n";
-                    }
-                }
-                return sink.write(message.data(), message.size());
-            });
+        response.set_chunked_content_provider("text/event-stream",
+                                              [this, state](std::size_t, httplib::DataSink& sink) {
+                                                  return streamEvents(*state, sink);
+                                              });
     });
 
     s.Get(R"(/api/widgets/([^/]+)/view)",
@@ -270,6 +329,8 @@ void PreviewServer::routes() {
         if (mode && mode != "virtual") return refuse(response, 400, "mode must be real or virtual");
         send(response, desktop_.setClock(parsed->number("at"), parsed->number("rate")));
     });
+
+    addMotionRoutes(s, desktop_);
 
     s.Post("/api/scenario", [this](const httplib::Request& request, httplib::Response& response) {
         auto parsed = body(request, response, {{"name", JsonBody::Kind::text}});

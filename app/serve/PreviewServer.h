@@ -2,14 +2,18 @@
 #include "serve/Desktop.h"
 #include "serve/RequestGuard.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
 namespace httplib {
 class Server;
-}
+class DataSink;
+} // namespace httplib
 
 namespace serve {
+
+struct StreamState;
 
 // The preview host's HTTP side: the built-in page, the JSON API on the desktop, and one event
 // stream per page that says when to fetch the state again. Every request first passes the guard.
@@ -30,10 +34,13 @@ public:
 
 private:
     void routes();
+    bool streamEvents(StreamState& state, httplib::DataSink& sink);
 
     Desktop& desktop_;
     std::unique_ptr<httplib::Server> server_;
     std::unique_ptr<RequestGuard> guard_;
+    int listening_ = -1;
+    std::atomic<std::size_t> openStreams_{0};
 };
 
 } // namespace serve

@@ -59,6 +59,8 @@ std::optional<Refusal> RequestGuard::check(const RequestFacts& request) const {
     std::string type = lowered(request.contentType);
     if (!type.empty() && !type.starts_with("application/json"))
         return Refusal{415, "bodies must be application/json"};
+    if (request.proof != "1")
+        return Refusal{403, std::string("changes need the ") + proofHeader + ": 1 header"};
     return std::nullopt;
 }
 

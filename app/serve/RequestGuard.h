@@ -19,14 +19,19 @@ struct RequestFacts {
     std::string_view origin;      // the Origin header ("" when missing)
     std::string_view fetchSite;   // the Sec-Fetch-Site header ("" when missing)
     std::string_view contentType; // the Content-Type header ("" when missing)
+    std::string_view proof;       // the proof header ("" when missing)
 };
 
 // Keeps other sites away from the preview server. A page on another site can make the browser
 // send requests here: by a rebound DNS name (its Host header then names the other site) or by a
 // cross-site form or fetch (its Origin names the other site). Only requests addressed to this
-// server's own names are answered, and only pages of this server may change anything.
+// server's own names are answered, and only pages of this server may change anything: a change
+// must carry the proof header, which a page of another site cannot send without the browser
+// asking this server first (a preflight it never grants), not even with a plain form.
 class RequestGuard {
 public:
+    static constexpr const char* proofHeader = "X-Larkspin-Preview";
+
     // `host` is the address the server listens on (--host), `port` its port.
     RequestGuard(std::string_view host, int port);
 

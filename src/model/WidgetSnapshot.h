@@ -42,6 +42,9 @@ struct WidgetMeeting {
 // The whole of widgets.json. Immutable once built and shared by every entry that holds it
 // (std::shared_ptr<const WidgetSnapshot>); its texts point into its own input or its own arena.
 struct WidgetSnapshot {
+    // The one version of widgets.json this extension reads; a file of any other counts as none.
+    static constexpr std::int64_t supportedVersion = 1;
+
     std::int64_t v = 0;
     double at = 0;
     std::vector<WidgetReminder> reminders;
@@ -58,6 +61,7 @@ struct WidgetSnapshot {
 
     // The words text for a key, when the table holds it (possibly empty).
     std::optional<Text> word(Text key) const;
+    bool supported() const { return v == supportedVersion; }
 };
 
 using SnapshotRef = std::shared_ptr<const WidgetSnapshot>;

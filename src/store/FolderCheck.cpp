@@ -16,6 +16,8 @@ using Status = FileCheck::Status;
 std::string whyUnreadable(const std::filesystem::path& file) {
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) return "cannot be read: it is a directory";
+    // Only a regular file is opened again: opening a FIFO could wait for a writer.
+    if (!std::filesystem::is_regular_file(file, error)) return "cannot be read";
     errno = 0;
     if (std::FILE* stream = std::fopen(file.c_str(), "rb")) {
         std::fclose(stream);
@@ -40,17 +42,18 @@ bool refuseByteOrderMark(FileCheck& check, std::string_view bytes) {
     return true;
 }
 
-// Reads a file; says "missing" or "unreadable" when it cannot.
+// Reads a file; says "missing", or why it is not read (not a regular file, too large, cannot be
+// read, in the system's words where it has them) when it cannot.
 std::optional<platform::Bytes> readChecked(const std::filesystem::path& folder, FileCheck& check) {
-    std::filesystem::path file = folder / check.file;
-    auto bytes = platform::readAll(file);
+    platform::ReadFault fault = platform::ReadFault::none;
+    auto bytes = platform::readAll(folder / check.file, &fault);
     if (bytes) return bytes;
-    std::error_code error;
-    if (std::filesystem::exists(file, error) || error) {
-        check.status = Status::Unusable;
-        check.reason = whyUnreadable(file);
-    } else {
+    if (fault == platform::ReadFault::missing) {
         check.status = Status::Missing;
+    } else {
+        check.status = Status::Unusable;
+        check.reason = fault == platform::ReadFault::unreadable ? whyUnreadable(folder / check.file)
+                                                                : platform::describe(fault);
     }
     return std::nullopt;
 }
@@ -72,11 +75,12 @@ FileCheck checkSnapshot(const std::filesystem::path& folder) {
     auto decoded = diagnoseSnapshot(*bytes);
     judge(check, decoded);
     if (decoded.value) {
-        std::int64_t v = (*decoded.value)->v;
-        check.version = v;
-        if (v != 1) {
+        const WidgetSnapshot& snapshot = **decoded.value;
+        check.version = snapshot.v;
+        if (!snapshot.supported()) {
             check.status = Status::Unusable;
-            check.reason = "unsupported version " + std::to_string(v) + " (only version 1 is read)";
+            check.reason = "unsupported version " + std::to_string(snapshot.v) + " (only version " +
+                           std::to_string(WidgetSnapshot::supportedVersion) + " is read)";
         }
     }
     return check;

@@ -124,10 +124,12 @@ EntryDatePlan planEntryDates(platform::Instant now, const WidgetSnapshot* snapsh
     Collector dates(now, detail);
     dates.add(now, Cause::Now);
 
-    // A tick lingers for 3 s; just after that the reminder leaves the rows. No horizon applies.
+    // A tick lingers for its window; just after that the reminder leaves the rows. No horizon
+    // applies.
     for (const auto& [id, milliseconds] : ticks) {
-        platform::Instant settled = instant(milliseconds).adding(3);
-        if (settled > now) dates.add(settled.adding(0.05), Cause::TickSettles, id);
+        if (instant(milliseconds).adding(TickWindow::seconds) > now)
+            dates.add(instant(milliseconds).adding(TickWindow::settledSeconds), Cause::TickSettles,
+                      id);
     }
 
     if (snapshot) {

@@ -7,7 +7,6 @@ namespace larkspin {
 namespace {
 
 constexpr std::string_view todayPlace = "today";
-constexpr double tickWindowSeconds = 3;
 
 platform::Instant instant(double milliseconds) {
     return platform::Instant::fromMilliseconds(milliseconds);
@@ -32,16 +31,16 @@ std::string LarkspinEntry::say(std::string_view word, std::string_view fallback)
 bool LarkspinEntry::lingering(std::string_view id) const {
     if (!ticks) return false;
     auto tick = ticks->find(id);
-    return tick != ticks->end() && instant(tick->second).adding(tickWindowSeconds) > date;
+    return tick != ticks->end() && instant(tick->second).adding(TickWindow::seconds) > date;
 }
 
-// Completed, or ticked and past the tick's 3 seconds.
+// Completed, or ticked and past the tick window.
 static bool hidden(const LarkspinEntry& entry, std::string_view id) {
     if (entry.done && entry.done->contains(id)) return true;
     if (!entry.ticks) return false;
     auto tick = entry.ticks->find(id);
     return tick != entry.ticks->end() &&
-           instant(tick->second).adding(tickWindowSeconds) <= entry.date;
+           instant(tick->second).adding(TickWindow::seconds) <= entry.date;
 }
 
 std::vector<const WidgetReminder*> LarkspinEntry::due() const {

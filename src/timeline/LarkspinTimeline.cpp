@@ -66,7 +66,7 @@ LarkspinEntry LarkspinTimeline::previewEntry(std::string_view place) const {
 
     SnapshotRef sample = sampleSnapshot(store_.clock().now(), region_);
     auto shown = std::make_shared<WidgetSnapshot>();
-    shown->v = 1;
+    shown->v = WidgetSnapshot::supportedVersion;
     shown->at = sample->at;
     if (!ownRows)
         shown->reminders = sample->reminders;

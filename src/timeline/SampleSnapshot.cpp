@@ -18,7 +18,7 @@ SnapshotRef sampleSnapshot(platform::Instant now, const platform::Region& region
     const double at = now.seconds * 1000;
     const Text list = L("Reminders");
 
-    sample->v = 1;
+    sample->v = WidgetSnapshot::supportedVersion;
     sample->at = at;
     sample->reminders = {
         {"1", L("Send the invoice"), at + 3600000, true, list, blue, true, Text("!!"), {}},

@@ -1,8 +1,6 @@
 #pragma once
 #include "platform/ui/tree/Color.h"
 
-#include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace larkspin {
@@ -12,10 +10,8 @@ namespace larkspin {
 // hexadecimal number, gives the accent colour.
 platform::ui::Color colour(std::string_view text);
 
-// Reads a hexadecimal number at the start of the text as the platform's scanner does: white space
-// and line breaks skipped, an optional "0x" or "0X", then hexadecimal digits of either case for
-// as long as they go (a value too large for 64 bits reads as the largest). None when no digit
-// is found.
-std::optional<std::uint64_t> scanHexLongLong(std::string_view text);
+// The tile colour of the quick actions: the primary colour (which follows the appearance) at
+// opacity 0.09. Made once, on first use, by whichever thread gets there first.
+const platform::ui::Color& soft();
 
 } // namespace larkspin

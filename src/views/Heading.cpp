@@ -9,7 +9,7 @@ View Heading::body() const {
     const Font font = Font::subheadline().weight(Weight::semibold);
     View shownCount;
     if (count && *count > 0)
-        shownCount = LocalizedText("%lld", {std::to_string(*count)})
+        shownCount = LocalizedText("%lld", {std::to_string(*count)}, countFormat)
                          .font(font)
                          .monospacedDigit()
                          .foregroundStyle(ShapeStyle::secondary());

@@ -12,6 +12,9 @@ namespace larkspin {
 struct Heading {
     std::string title;                 // shown as given
     std::optional<std::int64_t> count; // none, 0 or negative: no count
+    // The count's format as the string table gives it for this count (its plural form); empty:
+    // the format itself, "%lld".
+    std::string countFormat = {};
 
     platform::ui::View body() const;
 };

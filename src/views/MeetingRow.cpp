@@ -30,7 +30,7 @@ View MeetingRow::body() const {
                       Spacer(4),
                       std::move(pill),
                   })
-        .frame(std::nullopt, 38, Alignment::center())
+        .frame(std::nullopt, height, Alignment::center())
         .component("MeetingRow");
 }
 

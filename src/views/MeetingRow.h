@@ -11,6 +11,9 @@ struct MeetingRow {
     const WidgetMeeting& meeting;
     const LarkspinEntry& entry;
 
+    // Every row is this tall, with or without its pill.
+    static constexpr double height = 38;
+
     platform::ui::View body() const;
 };
 

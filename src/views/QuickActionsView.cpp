@@ -1,8 +1,8 @@
 #include "views/QuickActionsView.h"
 
+#include "views/Colour.h"
 #include "views/QuickAction.h"
 #include "views/QuickActionButton.h"
-#include "views/Soft.h"
 
 namespace larkspin {
 

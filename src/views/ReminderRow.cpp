@@ -80,7 +80,7 @@ View ReminderRow::body() const {
                       VStack(HorizontalAlignment::leading, 1,
                              {std::move(titleLine), std::move(detailLine)}),
                   })
-        .frame(std::nullopt, 33, Alignment::top())
+        .frame(std::nullopt, height, Alignment::top())
         .component("ReminderRow");
 }
 

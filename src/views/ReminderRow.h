@@ -14,6 +14,9 @@ struct ReminderRow {
     const LarkspinEntry& entry;
     platform::ui::ColorScheme scheme = platform::ui::ColorScheme::light; // from the environment
 
+    // Every row is this tall, whatever its lines hold, so that the rows of a widget line up.
+    static constexpr double height = 33;
+
     platform::ui::View body() const;
 
     // The colour of the reminder's list in the scheme: the dark text in the dark scheme when

@@ -1,7 +1,6 @@
 #include "views/Tick.h"
 
 #include "intents/TickReminderIntent.h"
-#include "views/RowMeasure.h"
 
 namespace larkspin {
 
@@ -23,7 +22,7 @@ IntentReference tickIntent(const WidgetReminder& reminder) {
 View Tick::body() const {
     View ticked;
     if (on)
-        ticked = RoundedRectangle(RowMeasure::corner(), RoundedCornerStyle::continuous)
+        ticked = RoundedRectangle(cornerRadius, RoundedCornerStyle::continuous)
                      .fill(tint)
                      .overlay(Image("checkmark")
                                   .font(Font::system(8.7, Weight::heavy))
@@ -31,7 +30,7 @@ View Tick::body() const {
                      .transition(transitions::opacityScale(0.4));
     View label = ZStack(Alignment::center(),
                         {
-                            RoundedRectangle(RowMeasure::corner(), RoundedCornerStyle::continuous)
+                            RoundedRectangle(cornerRadius, RoundedCornerStyle::continuous)
                                 .strokeBorder(Color::secondary(), 1.5),
                             std::move(ticked),
                         })

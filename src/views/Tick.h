@@ -12,6 +12,9 @@ struct Tick {
     bool on = false;                // draws the box ticked
     platform::ui::Color tint;       // fills the ticked box
 
+    // The box's corner radius, outlined and filled alike.
+    static constexpr double cornerRadius = 4;
+
     platform::ui::View body() const;
 };
 

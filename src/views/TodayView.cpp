@@ -46,9 +46,11 @@ View TodayView::body(const Environment& environment) const {
     std::string title =
         shown ? std::string(shown->name) : entry.say("today", entry.region.L("Today"));
 
+    const std::int64_t count = entry.count();
     std::vector<View> children;
     children.push_back(
-        Heading{std::move(title), entry.count()}.body().padding(Edges::only(Edges::bottom), 5));
+        Heading{std::move(title), count, entry.region.L("%lld", count)}.body().padding(
+            Edges::only(Edges::bottom), 5));
     for (View& part : list(rows, environment))
         children.push_back(std::move(part));
     return VStack(HorizontalAlignment::leading, 0, std::move(children)).component("TodayView");

@@ -80,9 +80,9 @@ try {
   const today = widget(".widget.today", "systemMedium");
 
   await check("ticking a reminder strikes it through, and it leaves after about 3 s", async () => {
-    await waitFor("a tick button", async () => (await today.locator(".hit-intent").count()) > 0);
+    await waitFor("a tick button", async () => (await today.locator(".hit-button").count()) > 0);
     const tappedAt = Date.now();
-    await today.locator(".hit-intent").first().click();
+    await today.locator(".hit-button").first().click();
     const struck = await waitFor("a struck row", async () => (await textsOf(today)).find((t) => t.struck), 2500);
     await waitFor(`“${struck.text}” to leave`, async () =>
       !(await textsOf(today)).some((t) => t.text === struck.text), 6000);
@@ -92,8 +92,8 @@ try {
   });
 
   await check("a second tap within 3 s undoes the tick and the row stays", async () => {
-    await waitFor("a tick button", async () => (await today.locator(".hit-intent").count()) > 0);
-    const tick = today.locator(".hit-intent").first();
+    await waitFor("a tick button", async () => (await today.locator(".hit-button").count()) > 0);
+    const tick = today.locator(".hit-button").first();
     await tick.click();
     // The second tap must come within the 3 s of the first.
     const struck = await waitFor("a struck row", async () => (await textsOf(today)).find((t) => t.struck), 2000);
@@ -103,6 +103,50 @@ try {
     await new Promise((resolve) => setTimeout(resolve, 4000));
     const texts = await textsOf(today);
     expect(texts.some((t) => t.text === struck.text && !t.struck), `“${struck.text}” is still listed, unticked`);
+  });
+
+  await check("a tick plays its moves: sampled while they run, they end on the next entry", async () => {
+    await waitFor("a tick button", async () => (await today.locator(".hit-intent").count()) > 0);
+    const id = await today.getAttribute("data-id");
+    // Samples every display frame of the moves that play over the widget's picture.
+    await page.evaluate((id) => {
+      window.motionSamples = [];
+      const sample = () => {
+        const canvas = document.querySelector(`figure.widget[data-id="${id}"] .widget-motion`);
+        if (canvas) {
+          const middle = canvas.getContext("2d").getImageData(canvas.width >> 1, canvas.height >> 1, 1, 1).data;
+          window.motionSamples.push({ progress: Number(canvas.dataset.progress), alpha: middle[3] });
+        }
+        requestAnimationFrame(sample);
+      };
+      requestAnimationFrame(sample);
+    }, id);
+    await today.locator(".hit-intent").first().click();
+    const struck = await waitFor("a struck row", async () => (await textsOf(today)).find((t) => t.struck), 2500);
+    await waitFor(`“${struck.text}” to leave`, async () =>
+      !(await textsOf(today)).some((t) => t.text === struck.text), 6000);
+    await waitFor("the move to end", async () => (await today.locator(".widget-motion").count()) === 0, 2000);
+    const samples = await page.evaluate(() => window.motionSamples);
+    const during = samples.filter((s) => s.progress > 0 && s.progress < 1);
+    expect(during.length >= 3, `the moves were drawn in several frames: ${JSON.stringify(samples.slice(0, 20))}`);
+    expect(during.every((s) => s.alpha > 0), "every sampled frame shows a picture");
+    const shown = await today.evaluate((figure) => ({
+      src: figure.querySelector(".widget-image").dataset.src, entry: figure.dataset.entry,
+    }));
+    expect(shown.src.includes(`entry=${shown.entry}&`), `the picture is the entry shown: ${JSON.stringify(shown)}`);
+  });
+
+  await check("the mode switch and a window in front redraw the widgets in the desktop's modes", async () => {
+    const modeOf = () => today.evaluate((figure) =>
+      new URL(figure.querySelector(".widget-image").src).searchParams.get("mode"));
+    await page.locator("#rendering-mode input[value=accented]").check();
+    await waitFor("accented pictures", async () => (await modeOf()) === "accented");
+    await page.locator("#window-in-front").check();
+    await waitFor("vibrant pictures", async () => (await modeOf()) === "vibrant");
+    await page.locator("#window-in-front").uncheck();
+    await waitFor("accented again", async () => (await modeOf()) === "accented");
+    await page.locator("#rendering-mode input[value=fullColor]").check();
+    await waitFor("full colour again", async () => (await modeOf()) === "fullColor");
   });
 
   await check("configuring a Today widget to a list shows the list's name in its heading", async () => {
@@ -157,6 +201,10 @@ try {
     await coming.locator(".widget-timeline").click();
     const entries = page.locator("#timeline-entries li");
     await waitFor("the timeline panel", async () => (await entries.count()) > 2);
+    const strip = page.locator("#timeline-strip li");
+    expect((await strip.count()) === (await entries.count()), "the strip shows every entry");
+    await waitFor("the strip's pictures", () => strip.locator("img").evaluateAll((images) =>
+      images.slice(0, 3).every((img) => img.complete && img.naturalWidth > 0)), 10000);
     // Two seconds before the second entry's date, played at real speed.
     const next = Number(await entries.nth(1).getAttribute("data-date"));
     const wall = new Intl.DateTimeFormat("sv-SE", {

@@ -5,6 +5,9 @@
 #include "model/Configuration.h"
 #include "platform/host/WidgetHost.h"
 
+#include "support/ManualClock.h"
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -19,15 +22,7 @@ namespace {
 
 using platform::WidgetFamily;
 
-class ManualClock final : public platform::Clock {
-public:
-    explicit ManualClock(double seconds) : at_(seconds) {}
-    platform::Instant now() const override { return platform::Instant{at_.load()}; }
-    void set(double seconds) { at_ = seconds; }
-
-private:
-    std::atomic<double> at_;
-};
+using testing::ManualClock;
 
 // Every intent button of a tree, in drawing order, with the nodes behind and over views.
 void collectButtons(const platform::ui::NodePtr& node,
@@ -56,17 +51,14 @@ std::vector<std::string> tickedIds(const platform::ui::View& content) {
 class TickThroughBundleTest : public ::testing::Test {
 protected:
     static constexpr double now = 1765533600; // 2025-12-12 10:00 UTC
-    std::filesystem::path folder;
+    testing::TemporaryFolder temporary{"larkspin-bundle"};
+    const std::filesystem::path& folder = temporary.path();
     std::unique_ptr<platform::FixedGroupContainer> containers;
     ManualClock clock{now};
     std::unique_ptr<WidgetStore> store;
     std::unique_ptr<platform::WidgetHost> host;
 
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "larkspin-bundle-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
         const double hour = 3600 * 1000.0, ms = now * 1000;
         auto reminder = [](std::string id, double due) {
             return R"({"id":")" + id + R"(","title":"Do )" + id + R"(","due":)" +
@@ -86,10 +78,7 @@ protected:
         host = std::make_unique<platform::WidgetHost>(clock, LarkspinMacWidgets{*store, region});
         registerIntents(host->intents(), *store, *host, region);
     }
-    void TearDown() override {
-        host.reset();
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { host.reset(); }
 };
 
 TEST_F(TickThroughBundleTest, TappingATickButtonOfTheTodayViewTicksAndReloadsTodayOnly) {

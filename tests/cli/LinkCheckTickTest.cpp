@@ -1,11 +1,15 @@
 // End-to-end runs of the built program: link, check and tick.
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,16 +57,11 @@ Outcome run(const std::vector<std::string>& args) {
 
 class SharedFolderCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/larkspin-cli-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(pattern));
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
     void write(const char* name, const std::string& content) {
         std::ofstream(folder / name, std::ios::binary) << content;
     }
-    fs::path folder;
+    larkspin::testing::TemporaryFolder temporary{"larkspin-cli"};
+    const fs::path folder = temporary.path();
 };
 
 TEST(LinkCommand, PrintsTheLink) {
@@ -143,6 +142,45 @@ TEST_F(SharedFolderCommand, CheckSaysVersionsAndMissingFolders) {
     EXPECT_NE(none.err.find("no shared folder"), std::string::npos) << none.err;
     Outcome noneJson = run({"--no-folder", "check", "--json"});
     EXPECT_TRUE(nlohmann::json::parse(noneJson.out)["folder"].is_null());
+}
+
+// A FIFO would hang a reader that opens it, /dev/zero and a sparse giant would take the memory:
+// check and tick name them at once instead.
+TEST_F(SharedFolderCommand, CheckAndTickRefuseFilesThatAreNotSaneFiles) {
+    ASSERT_EQ(::mkfifo((folder / "widgets.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder / "done.json");
+    std::ofstream(folder / "key.txt") << "k";
+    fs::resize_file(folder / "key.txt", std::uintmax_t(1) << 30);
+    auto files = nlohmann::json::parse(run({"check", "--json", "--folder", folder}).out)["files"];
+    EXPECT_EQ(files[0]["reason"], "is not a regular file");
+    EXPECT_EQ(files[1]["reason"], "is not a regular file");
+    EXPECT_EQ(files[3]["reason"], "is too large (over 128 MiB)");
+
+    ASSERT_EQ(::mkfifo((folder / "ticks.json").c_str(), 0600), 0);
+    Outcome tick = run({"tick", "r1", "--folder", folder, "--now", "1765530000000"});
+    EXPECT_EQ(tick.exit, 0) << tick.err;
+    EXPECT_EQ(nlohmann::json::parse(tick.out)["ticked"], true);
+}
+
+// Nothing a person had is destroyed, and a tick that was not written is not reported as done.
+TEST_F(SharedFolderCommand, TickKeepsAnUnreadableTableAsideAndFailsLoudly) {
+    write("ticks.json", "{\"r0\": 17");
+    Outcome kept = run({"tick", "r1", "--folder", folder, "--now", "1765530000000"});
+    EXPECT_EQ(kept.exit, 0) << kept.err;
+    std::string aside;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("ticks.json.unreadable-"))
+            aside = entry.path().string();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_NE(kept.err.find(aside), std::string::npos) << kept.err;
+    std::ifstream old(aside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "{\"r0\": 17");
+
+    Outcome refused = run({"tick", "r1", "--folder", "/proc/self", "--now", "1765530000000"});
+    EXPECT_EQ(refused.exit, 1);
+    EXPECT_TRUE(refused.out.empty());
+    EXPECT_NE(refused.err.find("ticks.json could not be written"), std::string::npos)
+        << refused.err;
 }
 
 TEST_F(SharedFolderCommand, TickRecordsAndUndoes) {

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +23,9 @@ struct Outcome {
 };
 
 // Runs the program with the arguments (already quoted for the shell), away from the user's own
-// shared folder, and keeps what it writes to both outputs.
-inline Outcome runProgram(const std::string& arguments) {
+// shared folder, and keeps what it writes to both outputs; standard error is also copied to the
+// file named, if any.
+inline Outcome runProgram(const std::string& arguments, const std::string& standardError = "") {
     Outcome result;
     std::string errPath =
         (std::filesystem::temp_directory_path() / "larkspin-cli-err-XXXXXX").string();
@@ -43,21 +46,15 @@ inline Outcome runProgram(const std::string& arguments) {
     std::ifstream err(errPath, std::ios::binary);
     result.err.assign(std::istreambuf_iterator<char>(err), {});
     std::filesystem::remove(errPath);
+    if (!standardError.empty()) std::ofstream(standardError, std::ios::binary) << result.err;
     return result;
 }
 
 // A fresh shared folder for each test, removed afterwards.
 class FolderTest : public ::testing::Test {
 protected:
-    std::filesystem::path folder;
-
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "larkspin-cli-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    TemporaryFolder temporary{"larkspin-cli"};
+    const std::filesystem::path folder = temporary.path();
 
     void write(const std::string& name, const std::string& content) {
         std::ofstream(folder / name) << content;

@@ -1,12 +1,10 @@
 #pragma once
-// A fresh shared folder for one test, removed afterwards, and a clock the test moves by hand.
-#include "platform/foundation/Clock.h"
+// A fresh shared folder for one test and the files of one, written in JSON by hand.
 #include "platform/foundation/GroupContainers.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include "support/ManualClock.h"
+#include "support/TemporaryFolder.h"
+
 #include <optional>
 #include <sstream>
 #include <string>
@@ -14,50 +12,13 @@
 
 namespace larkspin::testing {
 
-class SharedFolder {
+// A fresh shared folder for one test, removed afterwards.
+class SharedFolder : public TemporaryFolder {
 public:
-    SharedFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "larkspin-shared-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~SharedFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    SharedFolder(const SharedFolder&) = delete;
-    SharedFolder& operator=(const SharedFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
+    SharedFolder() : TemporaryFolder("larkspin-shared") {}
     platform::FixedGroupContainer containers() const {
-        return platform::FixedGroupContainer(path_);
+        return platform::FixedGroupContainer(path());
     }
-
-    void write(std::string_view name, std::string_view content) const {
-        std::ofstream(path_ / name, std::ios::binary) << content;
-    }
-    std::optional<std::string> read(std::string_view name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
-        if (!in) return std::nullopt;
-        std::ostringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-// A clock the test moves by hand; safe to read while another thread sets it.
-class ManualClock final : public platform::Clock {
-public:
-    explicit ManualClock(double seconds) : at_(seconds) {}
-    platform::Instant now() const override { return platform::Instant{at_.load()}; }
-    void set(double seconds) { at_ = seconds; }
-    void advance(double seconds) { at_ = at_.load() + seconds; }
-
-private:
-    std::atomic<double> at_;
 };
 
 // One reminder of widgets.json; `due` in ms, none for an undated one.

@@ -28,11 +28,12 @@ std::string contentOf(const std::filesystem::path& file) {
     return buffer.str();
 }
 
-// The public JSON parsing suite: whatever valid JSON an unknown key holds is ignored, and
-// invalid JSON there makes the whole file fail. The i_ documents are left to the parser.
+// The public JSON parsing suite (its cases and licence are kept in tests/data): whatever valid JSON
+// an unknown key holds is ignored, and invalid JSON there makes the whole file fail. The i_
+// documents are left to the parser.
 TEST(HostileInput, UnknownKeysHoldAnyValidJsonAndNothingElse) {
-    std::filesystem::path suite =
-        std::filesystem::path(LARKSPIN_SHARED_DATA) / "JSONTestSuite" / "test_parsing";
+    std::filesystem::path suite = std::filesystem::path(LARKSPIN_SOURCE_DIR) / "tests" / "data" /
+                                  "JSONTestSuite" / "test_parsing";
     ASSERT_TRUE(std::filesystem::is_directory(suite)) << suite;
     int accepted = 0, refused = 0;
     for (const auto& file : std::filesystem::directory_iterator(suite)) {

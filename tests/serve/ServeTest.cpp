@@ -2,20 +2,25 @@
 // own temporary folders, and each test talks plain HTTP to it. Bad requests must be refused with
 // a 4xx and change nothing; the link key must never reach the program's logs.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
+#include <poll.h>
 #include <regex>
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -31,18 +36,23 @@ struct Response {
     std::string body;
 };
 
-// One HTTP/1.1 exchange on a fresh connection, with the headers given as written.
-Response exchange(int port, const std::string& method, const std::string& path,
-                  const std::string& headers, const std::string& body = "") {
+// A fresh connection to the server on loopback; -1 when none is made.
+int connectTo(int port) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(std::uint16_t(port));
     inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(fd);
-        return {};
-    }
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+    close(fd);
+    return -1;
+}
+
+// One HTTP/1.1 exchange on a fresh connection, with the headers given as written.
+Response exchange(int port, const std::string& method, const std::string& path,
+                  const std::string& headers, const std::string& body = "") {
+    int fd = connectTo(port);
+    if (fd < 0) return {};
     std::string request = method + " " + path + " HTTP/1.1\r\n" + headers +
                           "Connection: close\r\nContent-Length: " + std::to_string(body.size()) +
                           "\r\n\r\n" + body;
@@ -64,55 +74,110 @@ Response exchange(int port, const std::string& method, const std::string& path,
     return response;
 }
 
+// The environment of a preview of our own: its state and temporary folders under `scratch`,
+// and `path` (when given) in front of PATH.
+std::vector<std::string> environmentFor(const fs::path& scratch, const std::string& path = "") {
+    std::vector<std::string> environment = {"XDG_STATE_HOME=" + (scratch / "state").string(),
+                                            "TMPDIR=" + (scratch / "tmp").string(),
+                                            "HOME=" + scratch.string()};
+    for (char** e = environ; *e; ++e) {
+        std::string_view entry(*e);
+        if (entry.starts_with("PATH=") && !path.empty())
+            environment.push_back(path + ":" + std::string(entry.substr(5)));
+        else if (!entry.starts_with("XDG_STATE_HOME=") && !entry.starts_with("TMPDIR=") &&
+                 !entry.starts_with("HOME="))
+            environment.push_back(*e);
+    }
+    return environment;
+}
+
+// Starts the program with these words, its output and errors going to files.
+pid_t spawn(std::vector<std::string> words, std::vector<std::string> environment,
+            const fs::path& out, const fs::path& err) {
+    fs::create_directories(out.parent_path() / "state");
+    fs::create_directories(out.parent_path() / "tmp");
+    std::vector<char*> envp, argv;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+        pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+std::string contentOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The port a starting preview prints on its first line; 0 when it printed none in 10 s.
+int portOf(const fs::path& out) {
+    for (int i = 0; i < 200; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ifstream in(out);
+        std::string line;
+        std::smatch match;
+        if (std::getline(in, line) &&
+            std::regex_match(line, match, std::regex(R"(http://127\.0\.0\.1:(\d+)/)")))
+            return std::stoi(match[1]);
+    }
+    return 0;
+}
+
+// The shared folder a preview names on standard error.
+fs::path sharedFolderOf(const fs::path& err) {
+    std::string log = contentOf(err);
+    std::smatch match;
+    std::regex_search(log, match, std::regex(R"(Shared folder: (.*) \(demo\))"));
+    return match[1].str();
+}
+
+// The exit status of a process that ends within 10 s; -1 when it does not (it is then killed).
+int exitOf(pid_t pid) {
+    int status = 0;
+    for (int i = 0; i < 200; ++i) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+// Waits up to 10 s for `done` to hold, asking every 50 ms.
+template <class Done> bool eventually(Done done) {
+    for (int i = 0; i < 200; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+const std::vector<std::string> serveAtAFixedMoment = {
+    LARKSPIN_PROGRAM, "serve",        "--demo", "--port", "0", "--now", "2026-12-14T10:00:00+01:00",
+    "--tz",           "Europe/Berlin"};
+
 class ServeTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         scratch_ = fs::temp_directory_path() / ("larkspin-serve-test-" + std::to_string(getpid()));
-        fs::create_directories(scratch_ / "state");
-        fs::create_directories(scratch_ / "tmp");
-        std::string state = "XDG_STATE_HOME=" + (scratch_ / "state").string();
-        std::string tmp = "TMPDIR=" + (scratch_ / "tmp").string();
-        std::vector<std::string> environment = {state, tmp, "HOME=" + scratch_.string()};
-        for (char** e = environ; *e; ++e)
-            if (!std::string_view(*e).starts_with("XDG_STATE_HOME=") &&
-                !std::string_view(*e).starts_with("TMPDIR=") &&
-                !std::string_view(*e).starts_with("HOME="))
-                environment.push_back(*e);
-        std::vector<char*> envp;
-        for (std::string& e : environment)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> words = {LARKSPIN_PROGRAM,
-                                          "serve",
-                                          "--demo",
-                                          "--port",
-                                          "0",
-                                          "--now",
-                                          "2026-12-14T10:00:00+01:00",
-                                          "--tz",
-                                          "Europe/Berlin"};
-        std::vector<char*> argv;
-        for (std::string& w : words)
-            argv.push_back(w.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, (scratch_ / "out").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, (scratch_ / "err").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_EQ(posix_spawn(&pid_, words[0].c_str(), &actions, nullptr, argv.data(), envp.data()),
-                  0);
-        posix_spawn_file_actions_destroy(&actions);
-        for (int i = 0; i < 200 && port_ == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            std::ifstream out(scratch_ / "out");
-            std::string line;
-            std::smatch match;
-            if (std::getline(out, line) &&
-                std::regex_match(line, match, std::regex(R"(http://127\.0\.0\.1:(\d+)/)")))
-                port_ = std::stoi(match[1]);
-        }
+        fs::create_directories(scratch_);
+        pid_ = spawn(serveAtAFixedMoment, environmentFor(scratch_), scratch_ / "out",
+                     scratch_ / "err");
+        ASSERT_NE(pid_, 0);
+        port_ = portOf(scratch_ / "out");
         ASSERT_NE(port_, 0) << "the preview did not start";
     }
 
@@ -128,10 +193,15 @@ protected:
 
     static std::string host() { return "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n"; }
     static std::string json() { return "Content-Type: application/json\r\n"; }
+    // What the page sends with every change, and another site's page cannot.
+    static std::string proof() { return "X-Larkspin-Preview: 1\r\n"; }
     static Response get(const std::string& path) { return exchange(port_, "GET", path, host()); }
     static Response post(const std::string& path, const std::string& body,
                          const std::string& extra = "") {
-        return exchange(port_, "POST", path, host() + json() + extra, body);
+        return exchange(port_, "POST", path, host() + json() + proof() + extra, body);
+    }
+    static Response remove(const std::string& path, const std::string& extra = "") {
+        return exchange(port_, "DELETE", path, host() + proof() + extra);
     }
     // The desktop's state without the parts that change by themselves (the clock, the version).
     static std::string widgets() {
@@ -195,9 +265,7 @@ TEST_F(ServeTest, RefusesChangesFromAnotherOrigin) {
          std::vector<std::string>{"http://evil.example", "http://127.0.0.1:1", "null",
                                   "https://127.0.0.1:" + std::to_string(port_)}) {
         EXPECT_EQ(post("/api/widgets", add, "Origin: " + origin + "\r\n").status, 403) << origin;
-        EXPECT_EQ(exchange(port_, "DELETE", "/api/widgets/1", host() + "Origin: " + origin + "\r\n")
-                      .status,
-                  403);
+        EXPECT_EQ(remove("/api/widgets/1", "Origin: " + origin + "\r\n").status, 403);
     }
     EXPECT_EQ(post("/api/widgets", add, "Sec-Fetch-Site: cross-site\r\n").status, 403);
     // A plain form can be sent across sites without asking; bodies must be JSON.
@@ -211,6 +279,38 @@ TEST_F(ServeTest, RefusesChangesFromAnotherOrigin) {
     EXPECT_EQ(widgets(), before);
 }
 
+TEST_F(ServeTest, AChangeWithoutTheProofHeaderIsRefused) {
+    // What a page of another site can send without asking first: a form (form-encoded or plain
+    // text, the latter able to carry a JSON body), or a fetch without custom headers. Browsers
+    // may leave out Origin and Sec-Fetch-Site (old ones, or privacy settings), so the header
+    // alone must keep them out.
+    std::string before = widgets();
+    const std::string add = R"({"kind":"com.larkspin.mac.widget.today","family":"systemSmall"})";
+    const std::string today = "/api/widgets/" + todayId();
+    struct Case {
+        std::string method, path, type, body;
+    } cases[] = {
+        {"POST", "/api/widgets", "application/x-www-form-urlencoded", "kind=x&family=systemSmall"},
+        {"POST", "/api/widgets", "text/plain", add},
+        {"POST", "/api/widgets", "multipart/form-data; boundary=b", "--b--"},
+        {"POST", "/api/widgets", "application/json", add},
+        {"POST", "/api/clock", "text/plain", R"({"at":0,"rate":0})"},
+        {"POST", "/api/clock", "application/json", R"({"at":0,"rate":0})"},
+        {"POST", "/api/scenario", "application/json", R"({"name":"empty"})"},
+        {"POST", today + "/tap", "application/json", R"({"x":10,"y":10})"},
+        {"POST", today + "/configuration", "application/json", R"({"place":"today"})"},
+        {"DELETE", today, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string headers = host() + (c.type.empty() ? "" : "Content-Type: " + c.type + "\r\n");
+        int status = exchange(port_, c.method, c.path, headers, c.body).status;
+        EXPECT_TRUE(status == 403 || status == 415) << c.method << " " << c.path << " " << c.type;
+    }
+    EXPECT_EQ(widgets(), before);
+    // The clock still runs.
+    EXPECT_FALSE(std::regex_search(get("/api/state").body, std::regex(R"("rate":0(\.0)?[,}])")));
+}
+
 TEST_F(ServeTest, AnUnknownWidgetIsNotFoundAndNothingChanges) {
     std::string before = widgets();
     for (std::string id :
@@ -221,7 +321,7 @@ TEST_F(ServeTest, AnUnknownWidgetIsNotFoundAndNothingChanges) {
         EXPECT_EQ(post("/api/widgets/" + id + "/tap", R"({"x":10,"y":10})").status, 404) << id;
         EXPECT_EQ(post("/api/widgets/" + id + "/configuration", R"({"place":"today"})").status,
                   404);
-        EXPECT_EQ(exchange(port_, "DELETE", "/api/widgets/" + id, host()).status, 404) << id;
+        EXPECT_EQ(remove("/api/widgets/" + id).status, 404) << id;
     }
     EXPECT_EQ(
         post("/api/widgets", R"({"kind":"com.example.widget","family":"systemSmall"})").status,
@@ -288,7 +388,7 @@ TEST_F(ServeTest, AGoodRequestStillChangesTheDesktop) {
     std::smatch id;
     ASSERT_TRUE(std::regex_search(added.body, id, std::regex(R"re("id":"(\d+)")re")));
     EXPECT_EQ(widgetIds(), before + id[1].str() + ",");
-    EXPECT_EQ(exchange(port_, "DELETE", "/api/widgets/" + id[1].str(), host()).status, 200);
+    EXPECT_EQ(remove("/api/widgets/" + id[1].str()).status, 200);
     EXPECT_EQ(widgetIds(), before);
 }
 
@@ -325,6 +425,237 @@ TEST_F(ServeTest, TheLinkKeyNeverReachesTheLogs) {
     std::stringstream log;
     log << err.rdbuf();
     EXPECT_EQ(log.str().find(key), std::string::npos);
+}
+
+TEST_F(ServeTest, ASecondServerOnTheSamePortCannotListen) {
+    fs::path scratch = scratch_ / "second";
+    fs::create_directories(scratch);
+    std::vector<std::string> words = {LARKSPIN_PROGRAM, "serve", "--port", std::to_string(port_)};
+    pid_t second = spawn(words, environmentFor(scratch), scratch / "out", scratch / "err");
+    ASSERT_NE(second, 0);
+    EXPECT_EQ(exitOf(second), 1);
+    EXPECT_NE(contentOf(scratch / "err").find("cannot listen"), std::string::npos)
+        << contentOf(scratch / "err");
+    EXPECT_EQ(get("/api/state").status, 200);
+}
+
+// Event streams are bounded, the page and API answer while they are all open, and a stream
+// whose client has gone gives its place back.
+TEST_F(ServeTest, OpenEventStreamsAreBoundedAndGiveTheirPlaceBack) {
+    auto openStream = [] {
+        int fd = connectTo(port_);
+        if (fd < 0) return std::pair(-1, 0);
+        std::string request = "GET /api/events HTTP/1.1\r\n" + host() + "\r\n";
+        send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        char head[64] = {};
+        recv(fd, head, sizeof head - 1, 0);
+        int status = 0;
+        std::sscanf(head, "HTTP/1.1 %d", &status);
+        return std::pair(fd, status);
+    };
+    std::vector<int> streams;
+    int refused = 0;
+    for (int i = 0; i < 120 && refused == 0; ++i) {
+        auto [fd, status] = openStream();
+        ASSERT_GE(fd, 0);
+        if (status == 200) streams.push_back(fd);
+        if (status != 200) {
+            EXPECT_EQ(status, 503);
+            refused = status;
+            close(fd);
+        }
+    }
+    EXPECT_GE(streams.size(), 64u);
+    EXPECT_EQ(refused, 503);
+    EXPECT_EQ(get("/").status, 200);
+    EXPECT_EQ(get("/api/state").status, 200);
+    EXPECT_EQ(get("/api/widgets/" + todayId() + "/view").status, 200);
+    for (int fd : streams)
+        close(fd);
+    EXPECT_TRUE(eventually([&] {
+        auto [fd, status] = openStream();
+        if (fd >= 0) close(fd);
+        return status == 200;
+    }));
+}
+
+// A client that sends its request a byte at a time is cut off, however steadily it sends.
+TEST_F(ServeTest, ATricklingRequestIsCutOff) {
+    int fd = connectTo(port_);
+    ASSERT_GE(fd, 0);
+    std::string endless = "GET /api/state HTTP/1.1\r\n" + host() + "X-Slow: ";
+    bool cut = false;
+    for (std::size_t i = 0; i < 200 && !cut; ++i) {
+        char byte = i < endless.size() ? endless[i] : 'a';
+        cut = send(fd, &byte, 1, MSG_NOSIGNAL) != 1;
+        pollfd closed{fd, POLLIN, 0};
+        cut = cut || poll(&closed, 1, 100) > 0;
+    }
+    close(fd);
+    EXPECT_TRUE(cut) << "20 s of trickling kept the connection";
+}
+
+// A preview of its own: started without --now, with --open-links and an opener that fails
+// loudly, repeating the link it was given.
+class OwnServeTest : public ServeTest {
+protected:
+    void SetUp() override {
+        scratch = scratch_ / "own";
+        fs::create_directories(scratch / "bin");
+        std::ofstream opener(scratch / "bin" / "xdg-open");
+        opener << "#!/bin/sh\necho \"cannot open $1\" >&2\nexit 4\n";
+        opener.close();
+        fs::permissions(scratch / "bin" / "xdg-open", fs::perms::owner_all);
+        std::vector<std::string> words = {LARKSPIN_PROGRAM, "serve", "--demo",
+                                          "--port",         "0",     "--open-links"};
+        pid = spawn(words, environmentFor(scratch, (scratch / "bin").string()), scratch / "out",
+                    scratch / "err");
+        ASSERT_NE(pid, 0);
+        port = portOf(scratch / "out");
+        ASSERT_NE(port, 0);
+        shared = sharedFolderOf(scratch / "err");
+        ASSERT_FALSE(shared.empty());
+    }
+    void TearDown() override {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            EXPECT_EQ(exitOf(pid), 0);
+        }
+    }
+    Response ownGet(const std::string& path) {
+        return exchange(port, "GET", path, "Host: 127.0.0.1:" + std::to_string(port) + "\r\n");
+    }
+    std::string ownView(const std::string& id) {
+        return ownGet("/api/widgets/" + id + "/view").body;
+    }
+    std::string ownWidget(const char* kind) {
+        std::string state = ownGet("/api/state").body;
+        std::smatch match;
+        std::regex_search(
+            state, match,
+            std::regex(R"re("id":"(\d+)","kind":"[^"]*\.widget\.)re" + std::string(kind) + "\""));
+        return match[1];
+    }
+
+    fs::path scratch, shared;
+    pid_t pid = 0;
+    int port = 0;
+};
+
+TEST_F(OwnServeTest, AFreshStartFollowsTheRealClock) {
+    EXPECT_NE(ownGet("/api/state").body.find(R"("virtual":false)"), std::string::npos);
+}
+
+TEST_F(OwnServeTest, TheOpenerIsHeardOnlyByTheLinksAction) {
+    std::string actions = ownWidget("actions");
+    std::string view = ownView(actions);
+    std::smatch region;
+    ASSERT_TRUE(std::regex_search(
+        view, region,
+        std::regex(
+            R"re(\{"x":([0-9.]+),"y":([0-9.]+),"width":([0-9.]+),"height":([0-9.]+),"kind":"link")re")));
+    double x = std::stod(region[1]) + std::stod(region[3]) / 2;
+    double y = std::stod(region[2]) + std::stod(region[4]) / 2;
+    Response tap = exchange(port, "POST", "/api/widgets/" + actions + "/tap",
+                            "Host: 127.0.0.1:" + std::to_string(port) + "\r\n" + json() + proof(),
+                            R"({"x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y) + "}");
+    ASSERT_EQ(tap.status, 200);
+    ASSERT_TRUE(eventually([&] {
+        return contentOf(scratch / "err").find("xdg-open could not open") != std::string::npos;
+    }));
+    std::string log = contentOf(scratch / "err");
+    EXPECT_EQ(log.find("cannot open"), std::string::npos) << log;
+    EXPECT_EQ(log.find("key="), std::string::npos) << log;
+}
+
+TEST_F(OwnServeTest, AnotherProcesssTickReachesThePage) {
+    std::string today = ownWidget("today");
+    const std::string unticked = R"("text":"Pay the rent","struck":false)";
+    ASSERT_NE(ownView(today).find(unticked), std::string::npos) << ownView(today);
+    std::smatch now;
+    std::string state = ownGet("/api/state").body;
+    ASSERT_TRUE(std::regex_search(state, now, std::regex(R"re("now":([0-9.e+]+))re")));
+    std::string at = std::to_string(std::llround(std::stod(now[1])));
+    fs::path scratch2 = scratch / "tick";
+    fs::create_directories(scratch2);
+    pid_t tick =
+        spawn({LARKSPIN_PROGRAM, "--folder", shared.string(), "--now", at, "tick", "r-rent"},
+              environmentFor(scratch2), scratch2 / "out", scratch2 / "err");
+    ASSERT_EQ(exitOf(tick), 0) << contentOf(scratch2 / "err");
+    EXPECT_TRUE(eventually([&] { return ownView(today).find(unticked) == std::string::npos; }))
+        << ownView(today);
+}
+
+// A FIFO would hang every reader for good, /dev/zero and a sparse giant would take the memory:
+// the server goes on answering with each of them as widgets.json.
+TEST_F(OwnServeTest, SharedFilesThatAreNotSaneFilesAreRefused) {
+    std::string today = ownWidget("today");
+    fs::path snapshot = shared / "widgets.json";
+    auto replaceWith = [&](auto make) {
+        fs::remove(snapshot);
+        make();
+        // Whatever the folder watcher does next, the server must answer.
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(ownGet("/api/state").status, 200);
+            EXPECT_EQ(ownGet("/api/widgets/" + today + "/view").status, 200);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    };
+    replaceWith([&] { ASSERT_EQ(mkfifo(snapshot.c_str(), 0600), 0); });
+    replaceWith([&] { fs::create_symlink("/dev/zero", snapshot); });
+    replaceWith([&] {
+        std::ofstream(snapshot) << "{";
+        fs::resize_file(snapshot, std::uintmax_t(1) << 30);
+    });
+    EXPECT_NE(ownGet("/api/state").body.find("too large"), std::string::npos);
+}
+
+// Several pages change the desktop at once: desktop.json ends as the server holds it, and demo
+// scenarios chosen at once each apply whole.
+TEST_F(OwnServeTest, ConcurrentChangesLeaveTheFilesAsTheServerHoldsThem) {
+    const std::string headers =
+        "Host: 127.0.0.1:" + std::to_string(port) + "\r\n" + json() + proof();
+    auto kindsAndFamilies = [](const std::string& text) {
+        std::string found;
+        for (const auto& widget : nlohmann::json::parse(text)["widgets"])
+            found +=
+                widget["kind"].get<std::string>() + "/" + widget["family"].get<std::string>() + ",";
+        return found;
+    };
+    std::vector<std::thread> pages;
+    std::atomic<int> failures{0};
+    for (int page = 0; page < 8; ++page)
+        pages.emplace_back([&, page] {
+            for (int i = 0; i < 5; ++i) {
+                Response added =
+                    exchange(port, "POST", "/api/widgets", headers,
+                             R"({"kind":"com.larkspin.mac.widget.today","family":"systemSmall"})");
+                std::smatch id;
+                if (added.status != 201 ||
+                    !std::regex_search(added.body, id, std::regex(R"re("id":"(\d+)")re"))) {
+                    ++failures;
+                    continue;
+                }
+                if (i % 2 == page % 2)
+                    if (exchange(port, "DELETE", "/api/widgets/" + id[1].str(),
+                                 "Host: 127.0.0.1:" + std::to_string(port) + "\r\n" + proof())
+                            .status != 200)
+                        ++failures;
+            }
+        });
+    for (const char* scenario : {"emptySnapshot", "lively", "otherVersion", "lively"})
+        pages.emplace_back([&, scenario] {
+            if (exchange(port, "POST", "/api/scenario", headers,
+                         std::string(R"({"name":")") + scenario + "\"}")
+                    .status != 200)
+                ++failures;
+        });
+    for (auto& page : pages)
+        page.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(kindsAndFamilies(contentOf(scratch / "state" / "larkspin" / "desktop.json")),
+              kindsAndFamilies(ownGet("/api/state").body));
+    EXPECT_FALSE(fs::exists(shared.parent_path() / ".staging"));
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 
 #include "model/Decoding.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,13 +22,6 @@ constexpr double T = 1765530000000; // ms
 // A fresh shared folder per test, and a store over it whose clock the test sets.
 class WidgetStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/larkspin-store-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(pattern));
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     void write(const char* name, std::string_view content) {
         std::ofstream(folder / name, std::ios::binary) << content;
     }
@@ -47,7 +43,8 @@ protected:
         return names;
     }
 
-    fs::path folder;
+    larkspin::testing::TemporaryFolder temporary{"larkspin-store"};
+    const fs::path folder = temporary.path();
     platform::FixedGroupContainer containers{std::nullopt};
     std::unique_ptr<platform::Clock> clock;
 
@@ -136,13 +133,58 @@ TEST_F(WidgetStoreTest, ToggleOfAnEmptyIdWritesNothing) {
     EXPECT_EQ(read("ticks.json"), "{\"a\": 1}");
 }
 
-TEST_F(WidgetStoreTest, ToggleReplacesAMalformedTable) {
+TEST_F(WidgetStoreTest, ToggleKeepsAnUnreadableTableAsideAndStartsAfresh) {
     useFolder();
     for (const char* bad : {"{\"a\":", "[1,2]", "{\"a\":\"x\"}", "\xff"}) {
         write("ticks.json", bad);
-        storeAt(T).toggle("n");
+        TickOutcome outcome = storeAt(T).toggle("n");
         EXPECT_EQ(decodeTicks(read("ticks.json")), (TickTable{{"n", T}})) << bad;
+        ASSERT_TRUE(outcome.keptAside) << bad;
+        EXPECT_EQ(outcome.keptAside->parent_path(), folder);
+        EXPECT_TRUE(outcome.keptAside->filename().string().starts_with("ticks.json.unreadable-"));
+        std::ifstream kept(*outcome.keptAside, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), bad);
+        fs::remove(*outcome.keptAside);
     }
+    // Something that is not a file at all is set aside the same way.
+    fs::remove(folder / "ticks.json");
+    fs::create_directory(folder / "ticks.json");
+    EXPECT_TRUE(storeAt(T).toggle("n").keptAside);
+    EXPECT_EQ(decodeTicks(read("ticks.json")), (TickTable{{"n", T}}));
+}
+
+TEST_F(WidgetStoreTest, ToggleSaysWhatItDid) {
+    useFolder();
+    using Result = TickOutcome::Result;
+    TickOutcome ticked = storeAt(T).toggle("a");
+    EXPECT_EQ(ticked.result, Result::ticked);
+    EXPECT_EQ(ticked.at, T);
+    EXPECT_FALSE(ticked.keptAside);
+    EXPECT_EQ(storeAt(T + 1000).toggle("a").result, Result::undone);
+    TickOutcome empty = storeAt(T).toggle("");
+    EXPECT_EQ(empty.result, Result::notWritten);
+    EXPECT_EQ(empty.why, "an empty id");
+
+    // A folder nobody can write into, not even root.
+    platform::FixedGroupContainer proc(fs::path("/proc/self"));
+    WidgetStore refused(proc, *clock);
+    TickOutcome failed = refused.toggle("a");
+    EXPECT_EQ(failed.result, Result::notWritten);
+    EXPECT_EQ(failed.why, "ticks.json could not be written");
+    EXPECT_EQ(refused.lastToggle()->why, failed.why);
+}
+
+// The preview server tells its own writes from another process's by what it wrote.
+TEST_F(WidgetStoreTest, AStoreKnowsWhatItWroteLast) {
+    useFolder();
+    WidgetStore store = storeAt(T);
+    WidgetStore copy = store;
+    EXPECT_FALSE(store.wroteTicks(""));
+    store.toggle("a");
+    EXPECT_TRUE(copy.wroteTicks(read("ticks.json")));
+    write("ticks.json", R"({"a":1765530000000,"b":1})");
+    EXPECT_FALSE(store.wroteTicks(read("ticks.json")));
+    EXPECT_FALSE(storeAt(T).wroteTicks(R"({"a":1765530000000})"));
 }
 
 // Several processes tick different reminders at once; the folder lock keeps every tick.

@@ -1,6 +1,6 @@
 #include "timeline/EntryDates.h"
 #include "TimelineFixture.h"
-#include "platform/foundation/IcuCalendar.h"
+#include "platform/foundation/ZoneCalendar.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ std::vector<long long> offsets(const std::vector<EntryDate>& dates, Instant now)
 
 EntryDatePlan plan(Instant now, const SnapshotRef& snapshot, const TickTable& ticks = {},
                    const char* zone = "UTC") {
-    platform::IcuCalendar calendar(zone);
+    platform::ZoneCalendar calendar(zone);
     return planEntryDates(now, snapshot.get(), ticks, calendar, PlanDetail::LeftOut);
 }
 
@@ -58,6 +58,17 @@ TEST(EntryDates, WithoutASnapshotNowAndTheMidnightsWithinThirtySixHours) {
         // two days after the 3rd's midnight is the 5th's midnight, only 24 hours later.
         {"SaoPauloEve", "America/Sao_Paulo", at(2018, 11, 3, 23, 0, -180), {0, 1 * h, 24 * h}},
         {"SaoPauloDay", "America/Sao_Paulo", at(2018, 11, 4, 13, 0, -120), {0, 12 * h}},
+        // Without daylight saving since 2022: midnight is at -06:00.
+        {"MexicoCity", "America/Mexico_City", at(2026, 7, 1, 6, 0, -360), {0, 18 * h}},
+        // Clocks go forward half an hour on 2026-10-04.
+        {"LordHowe",
+         "Australia/Lord_Howe",
+         at(2026, 10, 3, 13, 0, 630),
+         {0, 11 * h, 34 * h + 30 * m}},
+        // 2011-12-30 did not happen: 29 December ended at -10:00 and 31 December began at
+        // +14:00. Today's start plus one day (the 30th, moved on by the gap) and plus two days
+        // are the same instant; stepping from midnight to midnight would give the 1st's as well.
+        {"ApiaSkipsADay", "Pacific/Apia", at(2011, 12, 29, 23, 0, -600), {0, 1 * h}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +160,7 @@ TEST(EntryDates, ATimelineRequestKeepsNoLeftOvers) {
     SnapshotBuilder snapshot;
     snapshot.reminder("overdue", now.adding(-hour));
     snapshot.reminder("far", now.adding(40 * hour));
-    platform::IcuCalendar calendar("UTC");
+    platform::ZoneCalendar calendar("UTC");
     EntryDatePlan p = planEntryDates(now, snapshot.build().get(), {}, calendar);
     EXPECT_EQ(p.dates.size(), 2u);
     EXPECT_TRUE(p.passed.empty());

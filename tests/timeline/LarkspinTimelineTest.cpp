@@ -4,8 +4,10 @@
 #include "platform/foundation/GroupContainers.h"
 #include "store/WidgetStore.h"
 
+#include "support/TemporaryFolder.h"
 #include <filesystem>
 #include <fstream>
+
 #include <gtest/gtest.h>
 
 using namespace larkspin;
@@ -20,15 +22,6 @@ const Instant ten = at(2026, 12, 12, 10, 0);
 // A shared folder in a fresh temporary directory, a fixed clock, UTC and en_US.
 class SharedFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("larkspin-timeline-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     void write(const char* name, const std::string& text) {
         std::ofstream(dir_ / name, std::ios::binary) << text;
     }
@@ -46,7 +39,8 @@ protected:
         return LarkspinTimeline(*store_, platform::Region::standard());
     }
 
-    std::filesystem::path dir_;
+    larkspin::testing::TemporaryFolder temporary_{"larkspin-timeline"};
+    const std::filesystem::path dir_ = temporary_.path();
     std::unique_ptr<platform::Clock> clock_;
     std::unique_ptr<platform::GroupContainers> containers_;
     std::unique_ptr<WidgetStore> store_;

@@ -1,11 +1,7 @@
 #include "views/Colour.h"
-#include "views/RowMeasure.h"
-#include "views/Soft.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
-#include <thread>
-#include <vector>
 
 namespace platform::ui {
 void PrintTo(const Color& c, std::ostream* out) {
@@ -74,29 +70,6 @@ TEST(Colour, CountsACharacterOfSeveralBytesOnce) {
     EXPECT_EQ(colour("1234e\xCC\x81"), Color::accentColor());
     // Six bytes, but three characters.
     EXPECT_EQ(colour("\xC3\xA9\xC3\xA9\xC3\xA9"), Color::accentColor());
-}
-
-TEST(ScanHexLongLong, ReadsLikeThePlatformScanner) {
-    EXPECT_EQ(scanHexLongLong("ff8000"), 0xff8000u);
-    EXPECT_EQ(scanHexLongLong("  0x1F"), 0x1fu);
-    EXPECT_EQ(scanHexLongLong("0xzz"), 0u); // the "0" is the number
-    EXPECT_EQ(scanHexLongLong("#ff800"), std::nullopt);
-    EXPECT_EQ(scanHexLongLong(""), std::nullopt);
-    EXPECT_EQ(scanHexLongLong("ffffffffffffffffff"), ~std::uint64_t{0}); // too large: the largest
-}
-
-TEST(SharedConstants, HaveTheirValuesAndAreMadeOnceAcrossThreads) {
-    EXPECT_EQ(RowMeasure::corner(), 4.0);
-    EXPECT_EQ(soft(), Color::primary().opacity(0.09));
-
-    std::vector<const Color*> seen(8);
-    std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < seen.size(); ++i)
-        threads.emplace_back([&seen, i] { seen[i] = &soft(); });
-    for (auto& t : threads)
-        t.join();
-    for (const Color* c : seen)
-        EXPECT_EQ(c, &soft());
 }
 
 } // namespace

@@ -84,10 +84,10 @@ TEST_F(ComingUpViewTest, ShowsTakeNotesFromTenMinutesBefore) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(components(*rows[0], "TakeNotes").size(), 1u);
     EXPECT_TRUE(components(*rows[1], "TakeNotes").empty());
-    // Not padded in a row, and every row keeps its 38 points.
+    // Not padded in a row, and every row keeps its height.
     EXPECT_EQ(components(*rows[0], "TakeNotes")[0]->modifiers.size(), 6u);
     for (const ui::Node* row : rows)
-        EXPECT_EQ(row->modifier<ui::FixedFrame>()->height, 38);
+        EXPECT_EQ(row->modifier<ui::FixedFrame>()->height, MeetingRow::height);
 }
 
 TEST_F(ComingUpViewTest, ListLayoutLinksEachRowAndTheRestToMeetings) {

@@ -1,6 +1,5 @@
 #include "views/QuickActionsView.h"
 #include "views/QuickAction.h"
-#include "views/Soft.h"
 
 #include "SnapshotFixture.h"
 #include "TreeQuery.h"
@@ -54,45 +53,6 @@ TEST(QuickActionsView, OpensTheThreeActionsInOrderAtEitherSize) {
         EXPECT_EQ(views(root, "ForEach").at(0)->as<ui::ForEachValues>()->ids,
                   (std::vector<std::string>{"meeting", "note", "ramble"}));
     }
-}
-
-TEST(QuickActionsView, SmallStacksRowsAndMediumSetsTilesSideBySide) {
-    LarkspinEntry entry = entryOf(nullptr);
-
-    nlohmann::json small = json(actions(entry, WidgetFamily::systemSmall));
-    EXPECT_EQ(small["view"], "VStack");
-    EXPECT_EQ(small["spacing"], 6);
-    const nlohmann::json& row = small["children"][0]["children"][0]["children"][0];
-    EXPECT_EQ(row["view"], "HStack");
-    EXPECT_EQ(row["spacing"], 8);
-    EXPECT_EQ(row["children"][0]["symbol"], "mic");
-    EXPECT_EQ(row["children"][2]["view"], "Spacer");
-    EXPECT_EQ(row["modifiers"][0]["amount"], 10);
-    EXPECT_EQ(row["modifiers"][1]["maxWidth"], "infinity");
-    EXPECT_EQ(row["modifiers"][2]["view"]["cornerRadius"], 11);
-
-    nlohmann::json medium = json(actions(entry, WidgetFamily::systemMedium));
-    EXPECT_EQ(medium["view"], "HStack");
-    EXPECT_EQ(medium["spacing"], 8);
-    const nlohmann::json& tile = medium["children"][0]["children"][0]["children"][0];
-    EXPECT_EQ(tile["view"], "VStack");
-    EXPECT_EQ(tile["children"].size(), 2u);
-    EXPECT_EQ(tile["modifiers"][0]["amount"], 6);
-    EXPECT_EQ(tile["modifiers"][2]["view"]["cornerRadius"], 14);
-
-    // The icon takes the accent tint; the caption shrinks to 80 percent on one line.
-    ui::View tiles = actions(entry, WidgetFamily::systemMedium);
-    const ui::Node& icon = *views(*tiles.node(), "Image").at(0);
-    EXPECT_NE(icon.modifier<ui::WidgetAccentable>(), nullptr);
-    EXPECT_EQ(icon.modifier<ui::FontModifier>()->font, ui::Font::system(24, ui::Weight::regular));
-    EXPECT_EQ(icon.modifier<ui::FixedFrame>()->height, 28);
-    const ui::Node& caption = *textNode(*tiles.node(), "New Note");
-    EXPECT_EQ(caption.modifier<ui::MinimumScaleFactor>()->factor, 0.8);
-    EXPECT_EQ(caption.modifier<ui::LineLimit>()->lines, 1);
-    // The tiles' background is the shared soft colour.
-    const ui::Node& tileNode = *views(*tiles.node(), "Link").at(0)->children.at(0);
-    EXPECT_EQ(tileNode.modifier<ui::Background>()->view->modifier<ui::Fill>()->style,
-              ui::ShapeStyle(soft()));
 }
 
 TEST(QuickActionsView, WordsRenameOnlyTheirButtonsAndGermanTranslates) {

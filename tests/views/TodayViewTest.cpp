@@ -208,12 +208,12 @@ TEST_F(ReminderRowTest, DrawsLateDueTextAndRepeatInRed) {
     EXPECT_EQ(day.as<ui::TextValues>()->text, "Dec 11");
     EXPECT_EQ(day.modifier<ui::ForegroundStyle>()->style, ShapeStyle(Color::red()));
 
-    // No list, no due text, no repeat: an empty detail line, and the row keeps its 33 points.
+    // No list, no due text, no repeat: an empty detail line, and the row keeps its height.
     const ui::View bare = row(entry, 3);
     EXPECT_TRUE(detailLine(bare).children.empty());
     const auto* frame = bare.node()->modifier<ui::FixedFrame>();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->height, 33);
+    EXPECT_EQ(frame->height, ReminderRow::height);
     EXPECT_EQ(frame->width, std::nullopt);
     EXPECT_EQ(frame->alignment, ui::Alignment::top());
 }

@@ -1,9 +1,13 @@
 // The widgets' views laid out and drawn with the real renderer (Inter through Pango): the
 // geometry and colours a person sees.
+#include "platform/ui/render/TextPlayer.h"
 #include "platform/ui/render/WidgetRenderer.h"
 #include "views/ComingUpView.h"
 #include "views/QuickActionsView.h"
+#include "views/ReminderRow.h"
 #include "views/SnapshotFixture.h"
+#include "views/TakeNotes.h"
+#include "views/Tick.h"
 #include "views/TodayView.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +36,7 @@ protected:
     SnapshotBuilder s;
 };
 
-TEST_F(WidgetGeometry, TodayRowsAreExactly33PointsWithTheTickSquare2PointsAboveEach) {
+TEST_F(WidgetGeometry, TodayRowsKeepTheirHeightWithTheTickSquare2PointsAboveEach) {
     s.reminder("a", "Send the invoice", -hour).list = s.text("Work");
     s.reminder("b", "Book the dentist", hour);
     s.reminder("c", "Water the plants", 2 * hour);
@@ -42,7 +46,7 @@ TEST_F(WidgetGeometry, TodayRowsAreExactly33PointsWithTheTickSquare2PointsAboveE
         const ui::LayoutBox* row = picture.layout.findComponent("ReminderRow", i);
         const ui::LayoutBox* tick = picture.layout.findComponent("Tick", i);
         ASSERT_TRUE(row && tick) << ui::dumpLayout(picture.layout);
-        EXPECT_DOUBLE_EQ(row->frame().height, 33);
+        EXPECT_DOUBLE_EQ(row->frame().height, ReminderRow::height);
         // The button's own square, before the row pulls it up.
         EXPECT_DOUBLE_EQ(tick->content.height, 21);
         EXPECT_DOUBLE_EQ(tick->content.y, row->frame().y - 2);
@@ -182,6 +186,58 @@ TEST_F(WidgetGeometry, TheInsideOfATickedBoxIsTheListColourInLightAndDark) {
         EXPECT_NEAR(inside.b, expected.b, 0.02);
         EXPECT_NEAR(inside.a, 1, 0.02);
     }
+}
+
+// The first drawing step of a kind that `match` takes, or null.
+template <class Step, class Match> const Step* stepOf(const ui::DisplayList& list, Match match) {
+    for (const ui::DisplayItem& item : list.items)
+        if (auto* step = std::get_if<Step>(&item); step && match(*step)) return step;
+    return nullptr;
+}
+
+TEST_F(WidgetGeometry, TheTakeNotesPillReadsInvertedAndHugsItsWords) {
+    for (ui::ColorScheme scheme : {ui::ColorScheme::light, ui::ColorScheme::dark}) {
+        SCOPED_TRACE(ui::name(scheme));
+        ui::WidgetPicture picture =
+            draw(TakeNotes{"Take Notes"}.body().frame(
+                     ui::FlexibleFrame::filling(ui::Alignment::topLeading())),
+                 WidgetFamily::systemSmall, scheme);
+        const ui::DisplayList& list = picture.displayList;
+        const ui::RGBA ground = std::get<ui::FillShape>(list.items.at(0)).color;
+        auto* words = stepOf<ui::DrawText>(list, [](auto& t) { return t.text == "Take Notes"; });
+        auto* pill = stepOf<ui::FillShape>(
+            list, [](auto& f) { return f.shape.kind == ui::ShapePath::Kind::capsule; });
+        ASSERT_TRUE(words && pill) << ui::playText(list);
+        EXPECT_EQ(words->color, ground) << "the words take the widget's background";
+        EXPECT_NE(pill->color, ground);
+        EXPECT_NEAR(pill->shape.rect.x, words->frame.x - 10, 1e-6);
+        EXPECT_NEAR(pill->shape.rect.width, words->frame.width + 20, 1e-6);
+        EXPECT_NEAR(pill->shape.rect.y, words->frame.y - 5, 1e-6);
+        EXPECT_NEAR(pill->shape.rect.height, words->frame.height + 10, 1e-6);
+    }
+}
+
+TEST_F(WidgetGeometry, TheTickIsA15PointBoxCentredInA21PointTapArea) {
+    const WidgetReminder& reminder = s.reminder("a", "Anything");
+    ui::WidgetPicture picture = draw(Tick{reminder, false, ui::Color::red()}.body().frame(
+                                         ui::FlexibleFrame::filling(ui::Alignment::topLeading())),
+                                     WidgetFamily::systemSmall);
+    ASSERT_EQ(picture.hitRegions.size(), 1u);
+    const ui::Rect tap = picture.hitRegions[0].rect;
+    EXPECT_EQ(tap, (ui::Rect{margin, margin, 21, 21}));
+    auto* box = stepOf<ui::StrokeShapeBorder>(picture.displayList, [](auto&) { return true; });
+    ASSERT_NE(box, nullptr) << ui::playText(picture.displayList);
+    EXPECT_EQ(box->shape.rect, (ui::Rect{margin + 3, margin + 3, 15, 15}));
+    EXPECT_EQ(box->shape.cornerRadius, Tick::cornerRadius);
+}
+
+TEST_F(WidgetGeometry, TheHeadingCountKeepsTheTrailingEdge) {
+    for (int i = 0; i < 12; ++i)
+        s.reminder("r" + std::to_string(i), "Reminder", -hour);
+    ui::WidgetPicture picture = today(entryOf(s.build()), WidgetFamily::systemMedium);
+    const ui::LayoutBox* count = picture.layout.findText("12");
+    ASSERT_NE(count, nullptr) << ui::dumpLayout(picture.layout);
+    EXPECT_NEAR(count->frame().maxX(), 344 - 2 * margin, 1e-6);
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 #include "platform/foundation/Files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -42,13 +46,45 @@ bool writeWhole(int fd, std::string_view bytes) {
     return true;
 }
 
+// ".ticks.json.tmp-": what the temporary files of writers of `file` begin with.
+std::string temporaryPrefix(const std::filesystem::path& file) {
+    return "." + file.filename().string() + ".tmp-";
+}
+
 // A name beside `file` that no other writer picks: the pid and a per-process counter, hidden with a
 // leading dot so that the host app's listing of the folder does not show it.
 std::filesystem::path temporaryBeside(const std::filesystem::path& file) {
     static std::atomic<unsigned> counter{0};
-    std::string name = "." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(counter++);
+    std::string name =
+        temporaryPrefix(file) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     return file.parent_path() / name;
+}
+
+// A temporary file is stale when its writer is gone: its process no longer runs, or it is older
+// than any write takes (the pid may have been reused, or belong to another machine's process).
+bool staleTemporary(const std::filesystem::directory_entry& entry, std::string_view pid) {
+    int writer = 0;
+    auto [end, error] = std::from_chars(pid.data(), pid.data() + pid.size(), writer);
+    if (error != std::errc() || writer <= 0) return true;
+    if (::kill(writer, 0) != 0 && errno == ESRCH) return true;
+    std::error_code failed;
+    auto written = entry.last_write_time(failed);
+    return !failed &&
+           std::filesystem::file_time_type::clock::now() - written > std::chrono::hours(1);
+}
+
+// Removes what writers of `file` killed mid-write left behind, so that they do not pile up.
+void removeStaleTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = temporaryPrefix(file);
+    std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        std::string_view rest = std::string_view(name).substr(prefix.size());
+        if (staleTemporary(entry, rest.substr(0, rest.find('-'))))
+            std::filesystem::remove(entry.path(), error);
+    }
 }
 
 } // namespace
@@ -57,11 +93,45 @@ Bytes::Bytes(std::string_view text) : data_(allocatePadded(text.size())), size_(
     if (!text.empty()) std::memcpy(data_.get(), text.data(), text.size());
 }
 
-std::optional<Bytes> readAll(const std::filesystem::path& file) {
-    Descriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.fd < 0) return std::nullopt;
+const char* describe(ReadFault fault) {
+    switch (fault) {
+    case ReadFault::none:
+        return "was read";
+    case ReadFault::missing:
+        return "does not exist";
+    case ReadFault::notRegular:
+        return "is not a regular file";
+    case ReadFault::tooLarge:
+        return "is too large (over 128 MiB)";
+    case ReadFault::unreadable:
+        return "cannot be read";
+    }
+    return "cannot be read";
+}
+
+std::optional<Bytes> readAll(const std::filesystem::path& file, ReadFault* fault) {
+    ReadFault ignored;
+    ReadFault& why = fault ? *fault : ignored;
+    why = ReadFault::none;
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; a regular file ignores the flag.
+    Descriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (in.fd < 0) {
+        why = errno == ENOENT || errno == ENOTDIR ? ReadFault::missing : ReadFault::unreadable;
+        return std::nullopt;
+    }
     struct stat status {};
-    if (::fstat(in.fd, &status) != 0 || S_ISDIR(status.st_mode)) return std::nullopt;
+    if (::fstat(in.fd, &status) != 0) {
+        why = ReadFault::unreadable;
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        why = ReadFault::notRegular;
+        return std::nullopt;
+    }
+    if (status.st_size < 0 || std::uintmax_t(status.st_size) > largestReadFile) {
+        why = ReadFault::tooLarge;
+        return std::nullopt;
+    }
     // The size is a first guess: the file may grow or shrink while it is read. One byte more lets
     // the read that finds the end land without growing the buffer.
     std::size_t capacity = status.st_size > 0 ? std::size_t(status.st_size) + 1 : 4096;
@@ -69,7 +139,12 @@ std::optional<Bytes> readAll(const std::filesystem::path& file) {
     std::size_t size = 0;
     while (true) {
         if (size == capacity) {
-            std::size_t larger = capacity * 2;
+            // A file that grows while it is read is held to the same limit.
+            if (capacity > largestReadFile) {
+                why = ReadFault::tooLarge;
+                return std::nullopt;
+            }
+            std::size_t larger = std::min(capacity * 2, largestReadFile + 1);
             auto grown = allocatePadded(larger);
             std::memcpy(grown.get(), data.get(), size);
             data = std::move(grown);
@@ -78,6 +153,7 @@ std::optional<Bytes> readAll(const std::filesystem::path& file) {
         ssize_t got = ::read(in.fd, data.get() + size, capacity - size);
         if (got < 0) {
             if (errno == EINTR) continue;
+            why = ReadFault::unreadable;
             return std::nullopt;
         }
         if (got == 0) break;
@@ -90,6 +166,7 @@ std::optional<Bytes> readAll(const std::filesystem::path& file) {
 bool replaceAll(const std::filesystem::path& file, std::string_view bytes) {
     std::filesystem::path folder = file.parent_path();
     if (folder.empty()) folder = ".";
+    removeStaleTemporaries(file);
     std::filesystem::path temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {

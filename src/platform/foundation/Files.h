@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// Why a file was not read.
+enum class ReadFault { none, missing, notRegular, tooLarge, unreadable };
+
 // The bytes of a whole file, followed by `padding` zero bytes that are not part of it. JSON parsing
 // reads up to that far past the end, so a file read once can be parsed in place without a copy.
 class Bytes {
@@ -22,20 +25,32 @@ public:
     std::string_view view() const { return {data_.get(), size_}; }
 
 private:
-    friend std::optional<Bytes> readAll(const std::filesystem::path& file);
+    friend std::optional<Bytes> readAll(const std::filesystem::path& file, ReadFault* fault);
     Bytes(std::unique_ptr<char[]> data, std::size_t size) : data_(std::move(data)), size_(size) {}
 
     std::unique_ptr<char[]> data_;
     std::size_t size_ = 0;
 };
 
-// The whole content of a file, or none when it is missing or cannot be read.
-std::optional<Bytes> readAll(const std::filesystem::path& file);
+// Files larger than this are refused unread: far beyond any real snapshot or table (those are
+// kilobytes; the benchmarks' largest is 48 MiB), small enough that a huge or sparse file cannot
+// take the memory.
+inline constexpr std::size_t largestReadFile = std::size_t(128) << 20;
+
+// "does not exist", "is not a regular file", "is too large (over 128 MiB)", "cannot be read".
+const char* describe(ReadFault fault);
+
+// The whole content of a regular file, or none (with `fault`, when given, saying why) when it is
+// missing, is anything else (a FIFO, a device, a folder), is larger than largestReadFile or
+// cannot be read. Opening never waits: a FIFO without a writer is refused at once.
+std::optional<Bytes> readAll(const std::filesystem::path& file, ReadFault* fault = nullptr);
 
 // Replaces `file` as a whole: the bytes go to a temporary file in the same folder, which is flushed
 // to disk and then renamed over the old one, so a reader sees the old or the new content, never a
 // mix. False when that fails; the old file is then unchanged and the temporary file is gone.
-bool replaceAll(const std::filesystem::path& file, std::string_view bytes);
+// Temporary files of earlier writers of the same file that were killed mid-write are removed.
+// The answer must be read: a write that fails in silence loses what it was to keep.
+[[nodiscard]] bool replaceAll(const std::filesystem::path& file, std::string_view bytes);
 
 // Holds an exclusive lock on a folder for its life, so that read-change-replace sequences of
 // cooperating processes on files of that folder run one after the other. The lock is flock(2) on

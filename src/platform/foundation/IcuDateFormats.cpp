@@ -3,44 +3,45 @@
 #include <mutex>
 #include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
+#include <unicode/simpletz.h>
 #include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
 
 namespace platform {
-
-namespace {
-
-std::unique_ptr<icu::TimeZone> zoneOrUtc(const std::string& zone) {
-    std::unique_ptr<icu::TimeZone> tz(
-        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)));
-    if (!tz || *tz == icu::TimeZone::getUnknown()) tz.reset(icu::TimeZone::createTimeZone("UTC"));
-    return tz;
-}
-
-} // namespace
 
 // ICU formatters keep a working calendar inside, so one formatter is not safe to use from two
 // threads at once; a lock per formatter is cheaper than building them per call. They are built on
 // first use: a request that formats no date (a timeline's dates) never loads the locale's CLDR
 // patterns, which is most of what ICU would otherwise bring into memory.
+//
+// Each formatter works in a zone of one fixed offset, the one the calendar's rules give at the
+// instant formatted; it is replaced only when the offset changes, which within one zone is rare.
 struct IcuDateFormats::Impl {
+    struct Formatter {
+        std::unique_ptr<icu::DateFormat> format;
+        int offset = 0; // seconds east of UTC of the zone it holds
+    };
     std::string locale;
-    std::string zone;
-    std::unique_ptr<icu::DateFormat> time;
-    std::unique_ptr<icu::DateFormat> dayMonth;
+    std::shared_ptr<const Calendar> calendar;
+    Formatter time;
+    Formatter dayMonth;
     std::once_flag built;
     mutable std::mutex lock;
 
     void build();
 
-    std::string format(std::unique_ptr<icu::DateFormat> Impl::*which, Instant at) {
+    std::string format(Formatter Impl::*which, Instant at) {
         std::call_once(built, [this] { build(); });
-        const icu::DateFormat* format = (this->*which).get();
-        if (!format) return {};
+        Formatter& formatter = this->*which;
+        if (!formatter.format) return {};
+        int offset = calendar->utcOffset(at);
         icu::UnicodeString text;
         {
             std::lock_guard guard(lock);
-            format->format(at.milliseconds(), text);
+            if (offset != formatter.offset) {
+                formatter.format->adoptTimeZone(new icu::SimpleTimeZone(offset * 1000, "Fixed"));
+                formatter.offset = offset;
+            }
+            formatter.format->format(at.milliseconds(), text);
         }
         std::string out;
         text.toUTF8String(out);
@@ -50,24 +51,25 @@ struct IcuDateFormats::Impl {
 
 void IcuDateFormats::Impl::build() {
     icu::Locale icuLocale((locale + "@calendar=gregorian").c_str());
-    time.reset(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, icuLocale));
+    time.format.reset(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, icuLocale));
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
         icu::DateTimePatternGenerator::createInstance(icuLocale, status));
     if (U_SUCCESS(status)) {
         icu::UnicodeString pattern = generator->getBestPattern("MMMd", status);
         auto dayMonth = std::make_unique<icu::SimpleDateFormat>(pattern, icuLocale, status);
-        if (U_SUCCESS(status)) this->dayMonth = std::move(dayMonth);
+        if (U_SUCCESS(status)) this->dayMonth.format = std::move(dayMonth);
     }
-    for (icu::DateFormat* format : {time.get(), this->dayMonth.get()}) {
-        if (format) format->adoptTimeZone(zoneOrUtc(zone).release());
+    for (Formatter* formatter : {&time, &this->dayMonth}) {
+        if (formatter->format)
+            formatter->format->adoptTimeZone(new icu::SimpleTimeZone(0, "Fixed"));
     }
 }
 
-IcuDateFormats::IcuDateFormats(const std::string& locale, const std::string& zone)
+IcuDateFormats::IcuDateFormats(const std::string& locale, std::shared_ptr<const Calendar> calendar)
     : impl_(std::make_unique<Impl>()) {
     impl_->locale = locale;
-    impl_->zone = zone;
+    impl_->calendar = std::move(calendar);
 }
 
 IcuDateFormats::~IcuDateFormats() = default;

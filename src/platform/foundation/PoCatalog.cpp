@@ -1,6 +1,7 @@
 #include "platform/foundation/PoCatalog.h"
 
 #include <optional>
+#include <vector>
 
 // Written by hand: gettext's own runtime needs compiled .mo files and a system locale installed
 // for setlocale (a machine may only have C.UTF-8), and neither ICU nor any library we use reads
@@ -63,8 +64,35 @@ std::optional<std::string> unquoted(std::string_view quoted) {
 
 struct Entry {
     std::string id, str;
+    std::vector<std::string> forms;
     bool fuzzy = false, context = false, plural = false, hasId = false, hasStr = false;
 };
+
+// "Language: pt_BR\n..." -> "pt_BR".
+std::string headerLanguage(std::string_view header) {
+    constexpr std::string_view key = "Language:";
+    std::size_t at = header.find(key);
+    if (at == std::string_view::npos) return {};
+    std::string_view rest = header.substr(at + key.size());
+    rest = rest.substr(0, rest.find('\n'));
+    return std::string(trimmed(rest));
+}
+
+bool allTranslated(const std::vector<std::string>& forms) {
+    if (forms.empty()) return false;
+    for (const std::string& form : forms)
+        if (form.empty()) return false;
+    return true;
+}
+
+// "msgstr[2]" -> 2; none for any other keyword (or an index past any language's six forms).
+std::optional<std::size_t> formIndex(std::string_view keyword) {
+    if (!keyword.starts_with("msgstr[") || !keyword.ends_with("]") || keyword.size() != 9)
+        return std::nullopt;
+    char digit = keyword[7];
+    if (digit < '0' || digit > '5') return std::nullopt;
+    return static_cast<std::size_t>(digit - '0');
+}
 
 } // namespace
 
@@ -73,9 +101,13 @@ PoCatalog parsePo(std::string_view text) {
     Entry entry;
     std::string* continued = nullptr;
     auto finish = [&] {
-        if (entry.hasId && entry.hasStr && !entry.id.empty() && !entry.str.empty() &&
-            !entry.fuzzy && !entry.context && !entry.plural)
-            catalog.insert_or_assign(entry.id, entry.str);
+        bool usable = entry.hasId && !entry.fuzzy && !entry.context;
+        if (usable && entry.id.empty() && entry.hasStr && catalog.language.empty())
+            catalog.language = headerLanguage(entry.str);
+        else if (usable && entry.plural && allTranslated(entry.forms))
+            catalog.plurals.insert_or_assign(entry.id, entry.forms);
+        else if (usable && !entry.plural && entry.hasStr && !entry.id.empty() && !entry.str.empty())
+            catalog.texts.insert_or_assign(entry.id, entry.str);
         entry = Entry{};
         continued = nullptr;
     };
@@ -116,9 +148,14 @@ PoCatalog parsePo(std::string_view text) {
             entry.hasId = true;
             entry.id = *value;
             continued = &entry.id;
-        } else if (keyword == "msgid_plural" || keyword.starts_with("msgstr[")) {
+        } else if (keyword == "msgid_plural") {
             entry.plural = true;
             continued = &ignored;
+        } else if (auto index = formIndex(keyword)) {
+            entry.plural = entry.hasStr = true;
+            if (entry.forms.size() <= *index) entry.forms.resize(*index + 1);
+            entry.forms[*index] = *value;
+            continued = &entry.forms[*index];
         } else if (keyword == "msgstr") {
             entry.hasStr = true;
             entry.str = *value;

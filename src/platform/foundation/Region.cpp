@@ -1,8 +1,9 @@
 #include "platform/foundation/Region.h"
 
-#include "platform/foundation/IcuCalendar.h"
 #include "platform/foundation/IcuDateFormats.h"
 #include "platform/foundation/PoStringTable.h"
+#include "platform/foundation/ZoneCalendar.h"
+#include "platform/foundation/PseudoStringTable.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,7 @@ bool isoCountry(const char* country) {
 // Whether ICU has locale data for the language (and the region, when one is named).
 bool knownNormalizedLocale(const std::string& name) {
     if (name.empty()) return false;
+    if (pseudolocaleNamed(name)) return true;
     icu::Locale locale(name.c_str());
     if (locale.isBogus() || !*locale.getLanguage()) return false;
     if (*locale.getCountry() && !isoCountry(locale.getCountry())) return false;
@@ -54,10 +56,15 @@ std::string environmentLocale(std::initializer_list<const char*> variables) {
     return "en_US";
 }
 
+// The script ICU expects for the language decides (ar_XB, a pseudolocale of Arabic, included).
+bool writtenRightToLeft(const std::string& name) {
+    return icu::Locale(name.c_str()).isRightToLeft();
+}
+
 } // namespace
 
 Region Region::make(std::string_view zone, std::string_view locale) {
-    std::string zoneName = zone.empty() ? IcuCalendar::environmentZone() : std::string(zone);
+    std::string zoneName = zone.empty() ? ZoneCalendar::environmentZone().zone : std::string(zone);
     std::string timeLocale, messagesLocale;
     if (!locale.empty()) {
         std::string name = normalizedLocale(locale);
@@ -67,9 +74,15 @@ Region Region::make(std::string_view zone, std::string_view locale) {
         timeLocale = environmentLocale({"LC_ALL", "LC_TIME", "LANG"});
         messagesLocale = environmentLocale({"LC_ALL", "LC_MESSAGES", "LANG"});
     }
-    auto calendar = std::make_shared<IcuCalendar>(zoneName);
-    return Region{calendar, std::make_shared<IcuDateFormats>(timeLocale, calendar->zone()),
-                  std::make_shared<PoStringTable>(messagesLocale)};
+    if (pseudolocaleNamed(timeLocale)) timeLocale = "en_US";
+    auto calendar = std::make_shared<ZoneCalendar>(zoneName);
+    std::shared_ptr<const StringTable> strings;
+    if (auto pseudo = pseudolocaleNamed(messagesLocale))
+        strings = std::make_shared<PseudoStringTable>(*pseudo);
+    else
+        strings = std::make_shared<PoStringTable>(messagesLocale);
+    return Region{calendar, std::make_shared<IcuDateFormats>(timeLocale, calendar),
+                  std::move(strings), writtenRightToLeft(messagesLocale)};
 }
 
 const Region& Region::standard() {
@@ -78,7 +91,7 @@ const Region& Region::standard() {
 }
 
 bool Region::knownZone(std::string_view zone) {
-    return IcuCalendar::known(std::string(zone));
+    return ZoneCalendar::known(std::string(zone));
 }
 
 bool Region::knownLocale(std::string_view locale) {

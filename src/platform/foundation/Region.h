@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/foundation/Instant.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@ public:
     // `days` calendar days later, wall-clock time kept, without wrapping; none when it cannot.
     virtual std::optional<Instant> addingDays(int days, Instant at) const = 0;
     virtual bool isSameDay(Instant a, Instant b) const = 0;
+    // Seconds east of UTC that the zone's clocks show at `at`.
+    virtual int utcOffset(Instant at) const = 0;
     virtual std::string zone() const = 0;
 };
 
@@ -37,6 +40,11 @@ public:
     virtual ~StringTable() = default;
     // The translation of `english` for the current locale, or `english` itself.
     virtual std::string localized(std::string_view english) const = 0;
+    // The translation of a text that holds a count ("%lld reminders"), in the plural form the
+    // locale's rules choose for `count`; the plain translation when the table has no forms.
+    virtual std::string localizedPlural(std::string_view english, std::int64_t count) const {
+        return localized(english);
+    }
 };
 
 // Everything locale- and zone-dependent that the rules read, injected as one value.
@@ -44,10 +52,14 @@ struct Region {
     std::shared_ptr<const Calendar> calendar;
     std::shared_ptr<const DateFormats> formats;
     std::shared_ptr<const StringTable> strings;
+    // Whether the user's language is written right to left (Arabic, Hebrew, Persian, Urdu, ...):
+    // the host lays its widgets out right to left then, unless told otherwise.
+    bool rightToLeft = false;
 
-    // ICU-backed region for an IANA zone ("" = TZ, else the system's) and a locale id
-    // ("" = LC_ALL, LC_TIME/LC_MESSAGES, LANG). An unknown zone or locale falls back to UTC /
-    // en_US.
+    // Region for a zone of the system's time-zone database ("" = TZ, else the system's) and a
+    // locale id ("" = LC_ALL, LC_TIME/LC_MESSAGES, LANG), with the locale's texts from ICU. An
+    // unknown zone or locale falls back to UTC / en_US. The pseudolocales en_XA and ar_XB have US
+    // English dates and made-up texts.
     static Region make(std::string_view zone = "", std::string_view locale = "");
     // UTC and en_US: what tests use unless they say otherwise.
     static const Region& standard();
@@ -57,6 +69,9 @@ struct Region {
     static bool knownLocale(std::string_view locale);
 
     std::string L(std::string_view english) const { return strings->localized(english); }
+    std::string L(std::string_view english, std::int64_t count) const {
+        return strings->localizedPlural(english, count);
+    }
 };
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/foundation/UrlComponents.h"
+#include "platform/foundation/Hex.h"
 
 #include <cstdint>
 
@@ -29,12 +30,6 @@ bool isPathCharacter(char c) {
 bool isQueryItemCharacter(char c) {
     return (isPathCharacter(c) || c == '/' || c == '?') && c != '&' && c != '=';
 }
-int hexValue(char c) {
-    if (isDigit(c)) return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 template <class Allowed> std::string percentEncode(std::string_view text, Allowed allowed) {
     std::string encoded;
@@ -57,7 +52,8 @@ bool isEncodedQuery(std::string_view query) {
     for (std::size_t i = 0; i < query.size(); ++i) {
         char c = query[i];
         if (c == '%') {
-            if (i + 2 >= query.size() || hexValue(query[i + 1]) < 0 || hexValue(query[i + 2]) < 0)
+            if (i + 2 >= query.size() || !hexDigitValue(query[i + 1]) ||
+                !hexDigitValue(query[i + 2]))
                 return false;
             i += 2;
         } else if (!(isPathCharacter(c) || c == '/' || c == '?')) {
@@ -89,9 +85,9 @@ std::optional<std::string> UrlComponents::percentDecode(std::string_view text) {
             continue;
         }
         if (i + 2 >= text.size()) return std::nullopt;
-        int high = hexValue(text[i + 1]), low = hexValue(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        decoded += char(high * 16 + low);
+        auto high = hexDigitValue(text[i + 1]), low = hexDigitValue(text[i + 2]);
+        if (!high || !low) return std::nullopt;
+        decoded += char(*high * 16 + *low);
         i += 2;
     }
     return decoded;

@@ -225,7 +225,7 @@ WidgetContent WidgetHost::content(WidgetId id, ColorScheme scheme) {
     std::optional<PlacedWidget> placed = widget(id);
     std::optional<HostedEntry> shown = entry(id);
     if (!placed || !shown) return WidgetContent();
-    return content(placed->kind, *shown, EnvironmentValues{placed->family, scheme});
+    return content(placed->kind, *shown, environment(placed->family, scheme));
 }
 
 WidgetContent WidgetHost::content(std::string_view kind, const HostedEntry& entry,

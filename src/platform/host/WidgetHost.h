@@ -9,6 +9,7 @@
 #include "platform/intents/IntentRunner.h"
 #include "platform/intents/StoredIntent.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -113,6 +114,15 @@ public:
     // unknown widget, or when no entry's date has come yet.
     std::optional<HostedTimeline> timeline(WidgetId id);
     std::optional<HostedEntry> entry(WidgetId id);
+    // The host's layout direction: right to left for a user whose language is written so, or as
+    // set. Every widget's content is built and drawn in it.
+    void setLayoutDirection(LayoutDirection direction) { direction_ = direction; }
+    LayoutDirection layoutDirection() const { return direction_; }
+    // What the host tells a widget's content views: its family, the scheme, the direction.
+    EnvironmentValues environment(WidgetFamily family, ColorScheme scheme) const {
+        return ui::environmentFor(family, scheme, ui::WidgetRenderingMode::fullColor, direction_);
+    }
+
     // The content the widget shows now, built for its family and the colour scheme.
     WidgetContent content(WidgetId id, ColorScheme scheme = ColorScheme::light);
     // The content for any entry of a kind (the gallery, a placeholder).
@@ -153,6 +163,7 @@ private:
     const Clock& clock_;
     const std::vector<WidgetConfiguration> widgets_;
     IntentRunner intents_;
+    std::atomic<LayoutDirection> direction_ = LayoutDirection::leftToRight;
 
     mutable std::mutex mutex_;
     std::map<WidgetId, Slot> slots_;

@@ -1,5 +1,7 @@
 #include "platform/foundation/Files.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,14 +21,9 @@ namespace fs = std::filesystem;
 
 class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/larkspin-files-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(pattern));
-        folder = pattern;
-    }
+    // A test may take away the folder's permissions; give them back so that it can go.
     void TearDown() override {
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(folder);
     }
     std::string contentOf(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -41,7 +38,8 @@ protected:
         std::sort(all.begin(), all.end());
         return all;
     }
-    fs::path folder;
+    larkspin::testing::TemporaryFolder temporary{"larkspin-files"};
+    const fs::path folder = temporary.path();
 };
 
 TEST_F(FilesTest, ReadAllGivesTheWholeFileWithZeroPadding) {
@@ -62,6 +60,56 @@ TEST_F(FilesTest, ReadAllGivesTheWholeFileWithZeroPadding) {
     EXPECT_FALSE(readAll(folder)); // a folder is no file
     EXPECT_EQ(Bytes("abc").view(), "abc");
     EXPECT_EQ(Bytes("abc").data()[3], 0);
+}
+
+// Shared files are read by the server and the command line alike: anything but a regular file of
+// a sane size is refused at once, without waiting and without taking the memory it claims.
+TEST_F(FilesTest, ReadAllTakesRegularFilesOfASaneSizeOnly) {
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder / "zero");
+    fs::create_directory(folder / "folder");
+    { std::ofstream huge(folder / "huge"); }
+    // Sparse: a gigabyte claimed, nothing written.
+    fs::resize_file(folder / "huge", std::uintmax_t(1) << 30);
+    std::ofstream(folder / "over", std::ios::binary) << "x";
+    fs::resize_file(folder / "over", largestReadFile + 1);
+    std::ofstream(folder / "large", std::ios::binary) << "x";
+    fs::resize_file(folder / "large", 1 << 20);
+    struct Case {
+        const char* name;
+        ReadFault fault;
+    } cases[] = {
+        {"fifo", ReadFault::notRegular},   {"zero", ReadFault::notRegular},
+        {"folder", ReadFault::notRegular}, {"huge", ReadFault::tooLarge},
+        {"over", ReadFault::tooLarge},     {"missing", ReadFault::missing},
+    };
+    for (const Case& c : cases) {
+        ReadFault fault = ReadFault::none;
+        EXPECT_FALSE(readAll(folder / c.name, &fault)) << c.name;
+        EXPECT_EQ(fault, c.fault) << c.name;
+    }
+    EXPECT_STREQ(describe(ReadFault::tooLarge), "is too large (over 128 MiB)");
+    ReadFault fault = ReadFault::tooLarge;
+    auto large = readAll(folder / "large", &fault);
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->size(), std::size_t(1) << 20);
+    EXPECT_EQ(fault, ReadFault::none);
+}
+
+// A writer killed mid-write leaves its temporary file; the next writer of that file removes it,
+// and leaves alone those of live writers and of other files.
+TEST_F(FilesTest, ReplaceAllRemovesStaleTemporariesOfItsOwnKind) {
+    pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone), live = std::to_string(::getppid());
+    for (std::string name : {".ticks.json.tmp-" + dead + "-0", ".ticks.json.tmp-" + dead + "-7",
+                             ".ticks.json.tmp-" + live + "-0", ".desktop.json.tmp-" + dead + "-0"})
+        std::ofstream(folder / name) << "half";
+    ASSERT_TRUE(replaceAll(folder / "ticks.json", "{}"));
+    EXPECT_EQ(names(), (std::vector<std::string>{".desktop.json.tmp-" + dead + "-0",
+                                                 ".ticks.json.tmp-" + live + "-0", "ticks.json"}));
 }
 
 TEST_F(FilesTest, ReplaceAllReplacesWholeAndLeavesNoTemporaryFile) {
@@ -106,7 +154,7 @@ TEST_F(FilesTest, ReadersSeeWholeVersionsOnly) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         for (unsigned i = 0;; ++i)
-            replaceAll(file, std::string(size, i % 2 ? 'a' : 'b'));
+            (void)replaceAll(file, std::string(size, i % 2 ? 'a' : 'b')); // only the reader checks
     }
     for (int read = 0; read < 300; ++read) {
         auto bytes = readAll(file);

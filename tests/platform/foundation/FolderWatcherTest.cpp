@@ -1,9 +1,11 @@
 #include "platform/foundation/FolderWatcher.h"
 
+#include "support/TemporaryFolder.h"
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+
 #include <gtest/gtest.h>
 #include <mutex>
 #include <unistd.h>
@@ -38,18 +40,14 @@ private:
 
 class FolderWatcherTest : public testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("larkspin-watch-" + std::to_string(getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "group");
-    }
-    void TearDown() override { fs::remove_all(root); }
+    void SetUp() override { fs::create_directories(root / "group"); }
 
     static void write(const fs::path& file, const std::string& text) {
         std::ofstream(file) << text;
     }
 
-    fs::path root;
+    larkspin::testing::TemporaryFolder temporary{"larkspin-watch"};
+    const fs::path root = temporary.path();
     Calls calls;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/foundation/GroupContainers.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,9 +16,6 @@ namespace fs = std::filesystem;
 class EnvironmentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/larkspin-groups-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(pattern));
-        root = pattern;
         for (const char* name : {"LARKSPIN_GROUP_CONTAINERS", "XDG_DATA_HOME", "HOME"}) {
             const char* value = std::getenv(name);
             saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
@@ -31,9 +30,9 @@ protected:
                 ::unsetenv(name);
             }
         }
-        fs::remove_all(root);
     }
-    fs::path root;
+    larkspin::testing::TemporaryFolder temporary{"larkspin-groups"};
+    const fs::path root = temporary.path();
     std::vector<std::pair<const char*, std::optional<std::string>>> saved;
 };
 

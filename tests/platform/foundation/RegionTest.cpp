@@ -1,12 +1,13 @@
 #include "platform/foundation/Region.h"
-#include "platform/foundation/IcuCalendar.h"
 #include "platform/foundation/PoCatalog.h"
 #include "platform/foundation/PoStringTable.h"
+#include "platform/foundation/ZoneCalendar.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -53,7 +54,7 @@ TEST(Calendar, StartOfDayAndAddingDaysFollowTheWallClock) {
     };
     for (const DayCase& c : cases) {
         SCOPED_TRACE(c.zone);
-        platform::IcuCalendar calendar(c.zone);
+        platform::ZoneCalendar calendar(c.zone);
         EXPECT_EQ(calendar.startOfDay(c.when), c.start);
         EXPECT_EQ(calendar.addingDays(1, c.start), c.nextStart);
         EXPECT_EQ(calendar.addingDays(2, c.start), c.afterTwo);
@@ -64,7 +65,7 @@ TEST(Calendar, StartOfDayAndAddingDaysFollowTheWallClock) {
 }
 
 TEST(Calendar, AddingADayKeepsTheTimeOfDayAcrossAChangeOfOffset) {
-    platform::IcuCalendar calendar("America/New_York");
+    platform::ZoneCalendar calendar("America/New_York");
     // 15:30 the day before spring forward is 15:30 the day after, 23 hours later.
     Instant before = at(2026, 3, 7, 15, 30, -300);
     EXPECT_EQ(calendar.addingDays(1, before), at(2026, 3, 8, 15, 30, -240));
@@ -76,7 +77,7 @@ TEST(Calendar, UnknownZonesAreRejectedAndReadAsUtc) {
     EXPECT_TRUE(Region::knownZone("UTC"));
     EXPECT_FALSE(Region::knownZone("Mars/Olympus"));
     EXPECT_FALSE(Region::knownZone(""));
-    EXPECT_EQ(platform::IcuCalendar("Mars/Olympus").zone(), "UTC");
+    EXPECT_EQ(platform::ZoneCalendar("Mars/Olympus").zone(), "UTC");
 }
 
 TEST(DateFormats, ShortTimeAndDayWithMonthAsCldrGivesThem) {
@@ -152,7 +153,7 @@ TEST(StringTable, GermanFallsBackToTheLanguageAndEnglishToItself) {
     EXPECT_EQ(Region::make("UTC", "de_AT").L("Open Larkspin"), "Larkspin öffnen");
     EXPECT_EQ(Region::make("UTC", "de_DE").L("Not in any table"), "Not in any table");
     EXPECT_EQ(Region::make("UTC", "en_US").L("Nothing due today"), "Nothing due today");
-    EXPECT_EQ(Region::make("UTC", "fr_FR").L("Reminders"), "Reminders");
+    EXPECT_EQ(Region::make("UTC", "fi_FI").L("Reminders"), "Reminders"); // no Finnish table
     // "Tomorrow" is shown untranslated unless the host app's words say otherwise.
     EXPECT_EQ(Region::make("UTC", "de_DE").L("Tomorrow"), "Tomorrow");
 }
@@ -225,11 +226,17 @@ msgid "Broken
 msgstr "Kaputt"
 msgid "After"
 msgstr "Danach")po");
-    platform::PoCatalog expected = {{"Plain", "Schlicht"},
-                                    {"Split line", "Geteilte Zeile"},
-                                    {"Quote \"and\" escapes\t", "Zitat \"und\" Escapes\n"},
-                                    {"After", "Danach"}};
-    EXPECT_EQ(catalog, expected);
+    std::map<std::string, std::string, std::less<>> expected = {
+        {"Plain", "Schlicht"},
+        {"Split line", "Geteilte Zeile"},
+        {"Quote \"and\" escapes\t", "Zitat \"und\" Escapes\n"},
+        {"After", "Danach"}};
+    EXPECT_EQ(catalog.texts, expected);
+    // A text with a count keeps its forms apart from the plain texts.
+    std::map<std::string, std::vector<std::string>, std::less<>> plurals = {
+        {"File", {"Datei", "Dateien"}}};
+    EXPECT_EQ(catalog.plurals, plurals);
+    EXPECT_EQ(catalog.language, "de");
 }
 
 TEST(Region, OneRegionAnswersManyThreadsAtOnce) {

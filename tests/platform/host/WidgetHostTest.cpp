@@ -1,6 +1,8 @@
 #include "platform/host/WidgetHost.h"
 #include "platform/ui/tree/View.h"
 
+#include "support/ManualClock.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -21,16 +23,16 @@ using platform::TimelineProviderContext;
 using platform::WidgetFamily;
 using platform::WidgetHost;
 
-// A clock the test moves by hand.
-class ManualClock final : public platform::Clock {
-public:
-    explicit ManualClock(double seconds) : at_(seconds) {}
-    Instant now() const override { return Instant{at_.load()}; }
-    void set(double seconds) { at_ = seconds; }
+using larkspin::testing::ManualClock;
+}
+void set(double seconds) {
+    at_ = seconds;
+}
 
 private:
-    std::atomic<double> at_;
-};
+std::atomic<double> at_;
+}
+;
 
 // An entry of a made-up widget system: the host knows only its date.
 struct Card {
@@ -102,7 +104,8 @@ struct ShelfProvider {
 
 platform::ui::View cardView(const Card& card, const platform::EnvironmentValues& environment) {
     return platform::ui::Text(card.text + " " + platform::ui::name(environment.widgetFamily) + " " +
-                              platform::ui::name(environment.colorScheme));
+                              platform::ui::name(environment.colorScheme) + " " +
+                              platform::ui::name(environment.layoutDirection));
 }
 
 std::string shownText(WidgetHost& host, platform::WidgetId id) {
@@ -265,7 +268,12 @@ TEST_F(WidgetHostTest, BuildsContentForTheWidgetsFamilyAndScheme) {
     const auto id = *host.place("notes", WidgetFamily::systemMedium);
     auto content = host.content(id, platform::ColorScheme::dark);
     ASSERT_FALSE(content.isEmpty());
-    EXPECT_EQ(content.node()->as<platform::ui::TextValues>()->text, "r1+0 systemMedium dark");
+    EXPECT_EQ(content.node()->as<platform::ui::TextValues>()->text, "r1+0 systemMedium dark ltr");
+    // The layout direction is the host's, for every widget.
+    host.setLayoutDirection(platform::LayoutDirection::rightToLeft);
+    EXPECT_EQ(
+        host.content(id, platform::ColorScheme::light).node()->as<platform::ui::TextValues>()->text,
+        "r1+0 systemMedium light rtl");
     // The configuration builds content for entries of its provider's type only.
     EXPECT_FALSE(host.content("notes", HostedEntry::of(Card{clock.now(), "x"}), {}).isEmpty());
     struct Other {

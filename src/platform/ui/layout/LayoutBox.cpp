@@ -1,7 +1,6 @@
 #include "platform/ui/layout/LayoutBox.h"
+#include "platform/ui/layout/GeometryText.h"
 
-#include <cmath>
-#include <cstdio>
 #include <functional>
 
 namespace platform::ui {
@@ -18,41 +17,24 @@ const LayoutBox* search(const LayoutBox& box, const std::function<bool(const Lay
     return nullptr;
 }
 
-std::string number(double v) {
-    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f", v);
-    std::string s = buffer;
-    while (s.back() == '0')
-        s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    if (s == "-0") s = "0";
-    return s;
-}
-
-std::string rect(Rect r) {
-    return "(" + number(r.x) + ", " + number(r.y) + ", " + number(r.width) + " x " +
-           number(r.height) + ")";
-}
-
 void dump(const LayoutBox& box, int depth, std::string& out, const char* role) {
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
     out += role;
     out += box.node ? box.node->viewName() : "?";
     if (box.node && !box.node->component.empty()) out += " <" + box.node->component + ">";
-    out += " " + rect(box.frame());
-    if (box.frame() != box.content) out += " content " + rect(box.content);
+    out += " " + rectText(box.frame());
+    if (box.frame() != box.content) out += " content " + rectText(box.content);
     if (box.text) {
         out += " \"" +
                (box.text->shown.empty() && box.node ? std::get<TextValues>(box.node->element).text
                                                     : box.text->shown) +
                "\"";
-        out += " " + number(box.text->pointSize) + "pt";
+        out += " " + pointsText(box.text->pointSize) + "pt";
         if (box.text->truncated) out += " truncated";
     }
     if (box.symbol)
         out += " " + std::get<ImageValues>(box.node->element).symbol + " " +
-               number(box.symbol->pointSize) + "pt";
+               pointsText(box.symbol->pointSize) + "pt";
     out += '\n';
     for (auto& [index, attachment] : box.attachments) {
         bool overlay = std::holds_alternative<Overlay>(box.node->modifiers[index]);

@@ -190,7 +190,10 @@ void flatten(const Node& parent, std::pmr::vector<PlannedChild>& out) {
 
 class Engine {
 public:
-    explicit Engine(const TextMeasurer& measurer) : measurer_(measurer) {}
+    // `mirroredWidth`: in right to left, the width of the root, across which the leading-based
+    // positions are turned into frames.
+    Engine(const TextMeasurer& measurer, std::optional<double> mirroredWidth)
+        : measurer_(measurer), mirroredWidth_(mirroredWidth) {}
     Engine(const Engine&) = delete;
 
     // The size of the view made of the node's element and its first `level` modifiers, for a
@@ -218,14 +221,15 @@ public:
     void place(const Node& node, std::size_t level, ProposedSize p, Point origin,
                const TextEnvironment& env, Axis axis, Point shift, LayoutBox& box) {
         const Measured& m = measure(node, level, p, env, axis);
-        Rect rect{origin.x + shift.x, origin.y + shift.y, m.size.width, m.size.height};
+        Rect rect = frameAt({origin.x + shift.x, origin.y + shift.y}, m.size);
         if (level == 0) {
             box.content = rect;
             placeElement(node, p, origin, env, axis, shift, m, box);
             return;
         }
         const Modifier& modifier = node.modifiers[level - 1];
-        if (auto* o = std::get_if<Offset>(&modifier)) rect = rect.offsetBy(o->x, o->y);
+        if (auto* o = std::get_if<Offset>(&modifier))
+            rect = rect.offsetBy(mirroredWidth_ ? -o->x : o->x, o->y);
         box.frames[level - 1] = rect;
         TextEnvironment inner = applying(env, modifier);
         if (auto* f = std::get_if<FixedFrame>(&modifier)) {
@@ -278,6 +282,12 @@ public:
     }
 
 private:
+    // The frame of a view whose leading top corner is at `at` (measured from the leading edge).
+    Rect frameAt(Point at, Size size) const {
+        double x = mirroredWidth_ ? *mirroredWidth_ - at.x - size.width : at.x;
+        return {x, at.y, size.width, size.height};
+    }
+
     static ProposedSize flexibleProposal(const FlexibleFrame& f, ProposedSize p) {
         return {flexibleOffer(p.width, f.minWidth, f.idealWidth, f.maxWidth),
                 flexibleOffer(p.height, f.minHeight, f.idealHeight, f.maxHeight)};
@@ -696,6 +706,7 @@ private:
     }
 
     const TextMeasurer& measurer_;
+    const std::optional<double> mirroredWidth_;
     // Everything a layout allocates lives as long as the layout: it comes from one arena, freed
     // at once at the end.
     using Allocator = std::pmr::polymorphic_allocator<std::byte>;
@@ -705,8 +716,11 @@ private:
 
 } // namespace
 
-LayoutBox layout(const Node& root, Size size, const TextMeasurer& measurer) {
-    Engine engine(measurer);
+LayoutBox layout(const Node& root, Size size, const TextMeasurer& measurer,
+                 LayoutDirection direction) {
+    Engine engine(measurer, direction == LayoutDirection::rightToLeft
+                                ? std::optional<double>(size.width)
+                                : std::nullopt);
     LayoutBox box = Engine::emptyBox(root);
     engine.place(root, root.modifiers.size(), ProposedSize::of(size), {0, 0}, TextEnvironment{},
                  Axis::none, {0, 0}, box);

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ui/layout/LayoutBox.h"
 #include "platform/ui/layout/TextMeasurer.h"
+#include "platform/ui/tree/Environment.h"
 #include "platform/ui/tree/Node.h"
 
 namespace platform::ui {
@@ -18,6 +19,12 @@ namespace platform::ui {
 //   beside a Spacer would get half the row, which the platform does not do.)
 // - A text offered no width at all answers zero width and one line: it may always be cut off.
 // - Symbol images align on their baseline like text, as the platform's symbols do.
-LayoutBox layout(const Node& root, Size size, const TextMeasurer& measurer);
+//
+// Right to left: sizes do not depend on the direction, so measuring is the same; placing works
+// in leading/trailing terms throughout and turns them into left/right only when it writes a
+// frame. Stack order, alignments, padding edges, frames, overlays and offsets thus all swap
+// sides, as the platform does, and hit regions taken from the frames follow.
+LayoutBox layout(const Node& root, Size size, const TextMeasurer& measurer,
+                 LayoutDirection direction = LayoutDirection::leftToRight);
 
 } // namespace platform::ui

@@ -1,5 +1,7 @@
 #include "platform/ui/render/CairoPlayer.h"
 
+#include "platform/ui/render/OwnedHandle.h"
+
 #include <cairo-svg.h>
 #include <cairo.h>
 
@@ -7,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <type_traits>
+#include <vector>
 
 namespace platform::ui {
 
@@ -127,8 +130,36 @@ void fillOnImage(cairo_t* cr, const ShapePath& shape, double scale) {
     }
 }
 
+// A group is drawn into a scratch image the size of the layer's bounds and then painted at the
+// layer's opacity; the scale applies inside it.
+void pushLayer(cairo_t* cr, const PushLayer& layer) {
+    cairo_save(cr);
+    if (layer.group) {
+        cairo_rectangle(cr, layer.bounds.x, layer.bounds.y, layer.bounds.width,
+                        layer.bounds.height);
+        cairo_clip(cr);
+        cairo_push_group(cr);
+    }
+    cairo_save(cr);
+    cairo_translate(cr, layer.anchor.x, layer.anchor.y);
+    // A scale of 0 would make the matrix singular, which puts Cairo in an error state for good.
+    const double s = std::max(layer.scale, 1e-3);
+    cairo_scale(cr, s, s);
+    cairo_translate(cr, -layer.anchor.x, -layer.anchor.y);
+}
+
+void popLayer(cairo_t* cr, const PushLayer& layer) {
+    cairo_restore(cr);
+    if (layer.group) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, layer.opacity);
+    }
+    cairo_restore(cr);
+}
+
 // `scale` is the image's pixels per point, or 0 for a vector surface.
 void play(cairo_t* cr, const DisplayList& list, const PangoTextMeasurer& text, double scale) {
+    std::vector<PushLayer> layers; // the open ones, innermost last
     for (const DisplayItem& item : list.items) {
         std::visit(
             [&](const auto& step) {
@@ -161,13 +192,29 @@ void play(cairo_t* cr, const DisplayList& list, const PangoTextMeasurer& text, d
                     text.drawText(cr, step.request(), step.frame.x, step.frame.y);
                 } else if constexpr (std::is_same_v<T, DrawSymbol>) {
                     setColor(cr, step.color);
+                    if (step.mirrored) {
+                        // Flipped about the frame's middle, so it stays in the same place.
+                        double middle = step.frame.x + step.frame.width / 2;
+                        cairo_save(cr);
+                        cairo_translate(cr, middle, 0);
+                        cairo_scale(cr, -1, 1);
+                        cairo_translate(cr, -middle, 0);
+                    }
                     text.drawSymbol(cr, step.symbol, step.size, step.frame.x, step.frame.y);
+                    if (step.mirrored) cairo_restore(cr);
                 } else if constexpr (std::is_same_v<T, PushClip>) {
                     cairo_save(cr);
                     path(cr, step.shape);
                     cairo_clip(cr);
                 } else if constexpr (std::is_same_v<T, PopClip>) {
                     cairo_restore(cr);
+                } else if constexpr (std::is_same_v<T, PushLayer>) {
+                    pushLayer(cr, step);
+                    layers.push_back(step);
+                } else if constexpr (std::is_same_v<T, PopLayer>) {
+                    if (layers.empty()) return;
+                    popLayer(cr, layers.back());
+                    layers.pop_back();
                 }
             },
             item);
@@ -190,66 +237,83 @@ bool startsWithOpaqueBackground(const DisplayList& list, int width, int height, 
            width == list.size.width * scale && height == list.size.height * scale;
 }
 
-cairo_surface_t* drawnImage(const DisplayList& list, double scale, const PangoTextMeasurer& text) {
+// Throws when Cairo gave up: a picture that could not be made or written is not handed on as if
+// it had been.
+void check(cairo_status_t status, const char* what) {
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw DrawingError(std::string(what) + ": " + cairo_status_to_string(status));
+}
+
+OwnedSurface drawnImage(const DisplayList& list, double scale, const PangoTextMeasurer& text) {
     scale = scale > 0 ? scale : 1;
     const int width = std::max(1, static_cast<int>(std::ceil(list.size.width * scale)));
     const int height = std::max(1, static_cast<int>(std::ceil(list.size.height * scale)));
-    cairo_surface_t* surface = nullptr;
+    OwnedSurface surface;
     const bool opaque = startsWithOpaqueBackground(list, width, height, scale);
     if (opaque) {
         // The background covers every pixel but the corners, so the image is not zeroed first:
         // that would write every pixel twice.
         const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+        if (stride < 0) check(CAIRO_STATUS_INVALID_SIZE, "cannot make an image");
         auto* data =
             static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(stride) * height));
-        surface =
-            cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride);
+        if (!data) throw DrawingError("no memory for a picture");
+        surface.reset(
+            cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride));
         static cairo_user_data_key_t buffer;
-        cairo_surface_set_user_data(surface, &buffer, data, std::free);
+        if (cairo_surface_set_user_data(surface.get(), &buffer, data, std::free) !=
+            CAIRO_STATUS_SUCCESS) {
+            surface.reset();
+            std::free(data);
+            throw DrawingError("no memory for a picture");
+        }
     } else {
-        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     }
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, scale, scale);
+    check(cairo_surface_status(surface.get()), "cannot make an image");
+    OwnedCairo cr(cairo_create(surface.get()));
+    cairo_scale(cr.get(), scale, scale);
     if (opaque) {
         const ShapePath& shape = std::get<FillShape>(list.items.front()).shape;
         // Whole pixels, so that clearing takes Cairo's quick path for aligned boxes.
         const double c = std::ceil(cornerExtent(shape) * scale + 1) / scale;
         const double w = list.size.width, h = list.size.height;
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_rectangle(cr, 0, 0, c, c);
-        cairo_rectangle(cr, w - c, 0, c, c);
-        cairo_rectangle(cr, 0, h - c, c, c);
-        cairo_rectangle(cr, w - c, h - c, c, c);
-        cairo_fill(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+        cairo_rectangle(cr.get(), 0, 0, c, c);
+        cairo_rectangle(cr.get(), w - c, 0, c, c);
+        cairo_rectangle(cr.get(), 0, h - c, c, c);
+        cairo_rectangle(cr.get(), w - c, h - c, c, c);
+        cairo_fill(cr.get());
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
     }
-    play(cr, list, text, scale);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
+    play(cr.get(), list, text, scale);
+    check(cairo_status(cr.get()), "cannot draw the picture");
+    cairo_surface_flush(surface.get());
     return surface;
 }
 
 } // namespace
 
 std::string playPng(const DisplayList& list, double scale, const PangoTextMeasurer& text) {
-    cairo_surface_t* surface = drawnImage(list, scale, text);
+    OwnedSurface surface = drawnImage(list, scale, text);
     std::string png;
-    cairo_surface_write_to_png_stream(surface, append, &png);
-    cairo_surface_destroy(surface);
+    check(cairo_surface_write_to_png_stream(surface.get(), append, &png), "cannot write a PNG");
     return png;
 }
 
 std::string playSvg(const DisplayList& list, const PangoTextMeasurer& text) {
     std::string svg;
-    cairo_surface_t* surface =
-        cairo_svg_surface_create_for_stream(append, &svg, list.size.width, list.size.height);
-    cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_2);
-    cairo_t* cr = cairo_create(surface);
-    play(cr, list, text, 0);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
+    OwnedSurface surface(
+        cairo_svg_surface_create_for_stream(append, &svg, list.size.width, list.size.height));
+    check(cairo_surface_status(surface.get()), "cannot make an SVG document");
+    cairo_svg_surface_restrict_to_version(surface.get(), CAIRO_SVG_VERSION_1_2);
+    {
+        OwnedCairo cr(cairo_create(surface.get()));
+        play(cr.get(), list, text, 0);
+        check(cairo_status(cr.get()), "cannot draw the picture");
+    }
+    cairo_surface_finish(surface.get());
+    check(cairo_surface_status(surface.get()), "cannot write an SVG document");
     return svg;
 }
 
@@ -258,11 +322,12 @@ std::string playSvg(const DisplayList& list, const PangoTextMeasurer& text) {
 namespace platform::ui {
 
 void playOffscreen(const DisplayList& list, double scale, const PangoTextMeasurer& text) {
-    cairo_surface_destroy(drawnImage(list, scale, text));
+    drawnImage(list, scale, text);
 }
 
 Raster playRaster(const DisplayList& list, double scale, const PangoTextMeasurer& text) {
-    cairo_surface_t* surface = drawnImage(list, scale, text);
+    OwnedSurface image = drawnImage(list, scale, text);
+    cairo_surface_t* surface = image.get();
     Raster raster;
     raster.width = cairo_image_surface_get_width(surface);
     raster.height = cairo_image_surface_get_height(surface);
@@ -281,7 +346,6 @@ Raster playRaster(const DisplayList& list, double scale, const PangoTextMeasurer
             raster.pixels.push_back({channel(16), channel(8), channel(0), a});
         }
     }
-    cairo_surface_destroy(surface);
     return raster;
 }
 

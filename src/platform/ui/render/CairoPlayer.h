@@ -2,10 +2,18 @@
 #include "platform/ui/render/DisplayList.h"
 #include "platform/ui/render/PangoTextMeasurer.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace platform::ui {
+
+// Cairo could not make, draw or write a picture (no memory, a failed write): the players throw it
+// rather than hand on a picture that is not whole.
+class DrawingError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Plays a display list onto Cairo surfaces: a PNG at `scale` pixels per point, or an SVG document
 // in points. Texts and symbols are set by `text`, the same measurer that laid them out.

@@ -54,6 +54,7 @@ struct DrawSymbol {
     double size = 13;
     Weight weight = Weight::regular;
     RGBA color;
+    bool mirrored = false; // drawn flipped left to right within its frame
 };
 
 // Everything after it until the matching PopClip is clipped to the shape.
@@ -62,8 +63,21 @@ struct PushClip {
 };
 struct PopClip {};
 
-using DisplayItem =
-    std::variant<FillShape, StrokeShapeBorder, DrawText, DrawSymbol, PushClip, PopClip>;
+// Everything after it until the matching PopLayer is drawn scaled by `scale` about `anchor`, and,
+// when `group` is set, composited as one layer at `opacity` (so overlapping steps inside do not
+// show through each other). A layer of one step carries its opacity in that step's colour and
+// needs no group. `bounds` holds everything inside, so the layer's scratch image stays small.
+struct PushLayer {
+    double opacity = 1;
+    double scale = 1;
+    Point anchor;
+    Rect bounds;
+    bool group = false;
+};
+struct PopLayer {};
+
+using DisplayItem = std::variant<FillShape, StrokeShapeBorder, DrawText, DrawSymbol, PushClip,
+                                 PopClip, PushLayer, PopLayer>;
 
 // A picture as a list of drawing steps in widget points, played back to front by a player.
 struct DisplayList {

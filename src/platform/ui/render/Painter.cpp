@@ -1,5 +1,9 @@
 // From laid-out content to drawing steps and tap regions.
+#include "platform/ui/render/KeyedPaint.h"
+#include "platform/ui/render/ModeTint.h"
 #include "platform/ui/render/WidgetRenderer.h"
+
+#include "platform/ui/render/Symbols.h"
 
 namespace platform::ui {
 
@@ -25,79 +29,123 @@ Rect moved(Rect r, Point by) {
 
 class Painter {
 public:
-    Painter(DisplayList& list, const Palette& palette, Point origin)
-        : list_(list), palette_(palette), origin_(origin) {}
+    // With `keys`, every step is also told which view drew it.
+    Painter(DisplayList& list, const Palette& palette, const ModeTint& tint, Point origin,
+            LayoutDirection direction, KeyedPaint* keys = nullptr)
+        : list_(list), palette_(palette), tint_(tint), origin_(origin), direction_(direction),
+          keys_(keys) {}
 
-    void view(const Node& node, const LayoutBox& box, const ShapeStyle& style) {
-        level(node, box, node.modifiers.size(), style, false);
+    void view(const Node& node, const LayoutBox& box, const ShapeStyle& style, bool accentable,
+              const std::string& step = "0") {
+        const int outer = current_;
+        if (keys_) enter(node, box, step);
+        level(node, box, node.modifiers.size(), style, false, accentable);
+        current_ = outer;
     }
 
 private:
+    void enter(const Node& node, const LayoutBox& box, const std::string& step) {
+        PaintedView painted;
+        painted.key = current_ < 0 ? step : keys_->views[current_].key + "/" + step;
+        painted.parent = current_;
+        if (auto* t = node.modifier<Transition>()) painted.transition = *t;
+        painted.frame = moved(box.frame(), origin_);
+        current_ = static_cast<int>(keys_->views.size());
+        keys_->views.push_back(std::move(painted));
+    }
+
+    void emit(DisplayItem item) {
+        list_.items.push_back(std::move(item));
+        if (keys_) keys_->viewOfItem.push_back(current_);
+    }
+
+    RGBA colour(const ShapeStyle& style, bool accentable) const {
+        return tint_.apply(palette_.resolve(style), accentable);
+    }
+
     // Draws the view made of the element and its first `k` modifiers; `styled` says a fill or
     // stroke modifier already drew the shape.
     void level(const Node& node, const LayoutBox& box, std::size_t k, const ShapeStyle& style,
-               bool styled) {
+               bool styled, bool accentable) {
         if (k == 0) {
-            element(node, box, style, styled);
+            element(node, box, style, styled, accentable);
             return;
         }
         const Modifier& modifier = node.modifiers[k - 1];
         if (auto* f = std::get_if<ForegroundStyle>(&modifier)) {
-            level(node, box, k - 1, f->style, styled);
+            level(node, box, k - 1, f->style, styled, accentable);
+        } else if (auto* a = std::get_if<WidgetAccentable>(&modifier)) {
+            level(node, box, k - 1, style, styled, a->accentable);
         } else if (std::holds_alternative<Background>(modifier)) {
-            attachments(box, k - 1, style);
-            level(node, box, k - 1, style, styled);
+            attachments(box, k - 1, style, accentable);
+            level(node, box, k - 1, style, styled, accentable);
         } else if (std::holds_alternative<Overlay>(modifier)) {
-            level(node, box, k - 1, style, styled);
-            attachments(box, k - 1, style);
+            level(node, box, k - 1, style, styled, accentable);
+            attachments(box, k - 1, style, accentable);
         } else if (auto* fill = std::get_if<Fill>(&modifier)) {
             if (node.isShape())
-                list_.items.emplace_back(FillShape{
+                emit(FillShape{
                     shapeOf(node, moved(box.frameAfter(static_cast<int>(k) - 2), origin_)),
-                    palette_.resolve(fill->style)});
-            level(node, box, k - 1, style, true);
+                    colour(fill->style, accentable)});
+            level(node, box, k - 1, style, true, accentable);
         } else if (auto* stroke = std::get_if<StrokeBorder>(&modifier)) {
             if (node.isShape())
-                list_.items.emplace_back(StrokeShapeBorder{
+                emit(StrokeShapeBorder{
                     shapeOf(node, moved(box.frameAfter(static_cast<int>(k) - 2), origin_)),
-                    stroke->lineWidth, palette_.resolve(stroke->style)});
-            level(node, box, k - 1, style, true);
+                    stroke->lineWidth, colour(stroke->style, accentable)});
+            level(node, box, k - 1, style, true, accentable);
         } else {
-            level(node, box, k - 1, style, styled);
+            level(node, box, k - 1, style, styled, accentable);
         }
     }
 
-    void attachments(const LayoutBox& box, std::size_t modifierIndex, const ShapeStyle& style) {
+    void attachments(const LayoutBox& box, std::size_t modifierIndex, const ShapeStyle& style,
+                     bool accentable) {
         for (auto& [index, attachment] : box.attachments)
             if (index == modifierIndex && attachment.node)
-                view(*attachment.node, attachment, style);
+                view(*attachment.node, attachment, style, accentable,
+                     keys_ ? "m" + std::to_string(index) + ":" + attachment.node->viewName()
+                           : std::string());
     }
 
-    void element(const Node& node, const LayoutBox& box, const ShapeStyle& style, bool styled) {
+    // The step to a child: its item id in a ForEach, else its position and view name.
+    std::string childStep(const Node& parent, std::size_t i) const {
+        if (!keys_) return {};
+        if (auto* each = parent.as<ForEachValues>(); each && i < each->ids.size())
+            return "#" + each->ids[i];
+        return std::to_string(i) + ":" + parent.children[i]->viewName();
+    }
+
+    void element(const Node& node, const LayoutBox& box, const ShapeStyle& style, bool styled,
+                 bool accentable) {
         Rect frame = moved(box.content, origin_);
         if (auto* text = node.as<TextValues>()) {
             if (!box.text || text->text.empty()) return;
             const TextBox& t = *box.text;
-            list_.items.emplace_back(DrawText{frame, text->text, t.pointSize, t.weight,
-                                              t.tabularDigits, t.wrapWidth, t.maxLines, t.alignment,
-                                              palette_.resolve(style)});
+            emit(DrawText{frame, text->text, t.pointSize, t.weight, t.tabularDigits, t.wrapWidth,
+                          t.maxLines, t.alignment, colour(style, accentable)});
         } else if (auto* image = node.as<ImageValues>()) {
             if (!box.symbol) return;
-            list_.items.emplace_back(DrawSymbol{frame, image->symbol, box.symbol->pointSize,
-                                                box.symbol->weight, palette_.resolve(style)});
+            bool mirrored =
+                direction_ == LayoutDirection::rightToLeft && mirroredRightToLeft(image->symbol);
+            emit(DrawSymbol{frame, image->symbol, box.symbol->pointSize, box.symbol->weight,
+                            colour(style, accentable), mirrored});
         } else if (node.isShape()) {
             // A shape with no fill of its own is filled with the foreground style.
-            if (!styled)
-                list_.items.emplace_back(FillShape{shapeOf(node, frame), palette_.resolve(style)});
+            if (!styled) emit(FillShape{shapeOf(node, frame), colour(style, accentable)});
         } else {
             for (std::size_t i = 0; i < node.children.size() && i < box.children.size(); ++i)
-                view(*node.children[i], box.children[i], style);
+                view(*node.children[i], box.children[i], style, accentable, childStep(node, i));
         }
     }
 
     DisplayList& list_;
     const Palette& palette_;
+    const ModeTint& tint_;
     Point origin_;
+    LayoutDirection direction_;
+    KeyedPaint* keys_;
+    int current_ = -1;
 };
 
 const ContainerBackground* containerBackgroundOf(const Node& node) {
@@ -126,23 +174,48 @@ void collectRegions(const Node& node, const LayoutBox& box, Point origin,
 
 } // namespace
 
-DisplayList paint(const Node& content, const LayoutBox& layout, const Palette& palette, Size widget,
-                  const WidgetSettings& settings) {
-    DisplayList list;
+namespace {
+
+void paintInto(DisplayList& list, const Node& content, const LayoutBox& layout,
+               const Palette& palette, const Environment& environment, Size widget,
+               const WidgetSettings& settings, KeyedPaint* keys) {
     list.size = widget;
     ShapePath container{ShapePath::Kind::roundedRectangle,
                         {0, 0, widget.width, widget.height},
                         settings.cornerRadius,
                         true};
+    ModeTint tint(environment.widgetRenderingMode, palette);
     // The background is the widget's shape. Content stays inside the margins, which keep clear
     // of the corners' curves, so nothing is clipped (clipping to a curve costs more than all the
     // drawing it guards).
-    RGBA background = palette.background();
-    if (auto* c = containerBackgroundOf(content)) background = palette.resolve(c->style);
-    list.items.emplace_back(FillShape{container, background});
-    Painter(list, palette, {settings.contentMargin, settings.contentMargin})
-        .view(content, layout, ShapeStyle::primary());
+    RGBA own = palette.background();
+    if (auto* c = containerBackgroundOf(content)) own = palette.resolve(c->style);
+    if (auto backdrop = tint.backdrop(own, environment.showsWidgetContainerBackground)) {
+        list.items.emplace_back(FillShape{container, *backdrop});
+        if (keys) {
+            keys->views.push_back({"container", -1, std::nullopt, container.rect});
+            keys->viewOfItem.push_back(0);
+        }
+    }
+    Painter(list, palette, tint, {settings.contentMargin, settings.contentMargin},
+            environment.layoutDirection, keys)
+        .view(content, layout, ShapeStyle::primary(), false);
+}
+
+} // namespace
+
+DisplayList paint(const Node& content, const LayoutBox& layout, const Palette& palette, Size widget,
+                  const WidgetSettings& settings, const Environment& environment) {
+    DisplayList list;
+    paintInto(list, content, layout, palette, environment, widget, settings, nullptr);
     return list;
+}
+
+KeyedPaint paintKeyed(const Node& content, const LayoutBox& layout, const Palette& palette,
+                      Size widget, const WidgetSettings& settings, const Environment& environment) {
+    KeyedPaint keyed;
+    paintInto(keyed.list, content, layout, palette, environment, widget, settings, &keyed);
+    return keyed;
 }
 
 std::vector<HitRegion> hitRegions(const Node& content, const LayoutBox& layout, Size widget,

@@ -1,7 +1,10 @@
 #include "platform/ui/render/PangoTextMeasurer.h"
 
+#include "platform/ui/render/OwnedHandle.h"
 #include "platform/ui/render/Symbols.h"
+#include "platform/ui/render/TextFonts.h"
 
+#include <hb-ot.h>
 #include <pango/pangocairo.h>
 
 #include <cmath>
@@ -40,14 +43,27 @@ PangoWeight pangoWeight(Weight w) {
     return PANGO_WEIGHT_NORMAL;
 }
 
-PangoAlignment pangoAlignment(TextAlignment a) {
+// The direction of a text's first paragraph, from its first strong character, as Pango takes it.
+// Pango marks the function old without offering another; asking the set layout instead would set
+// every text twice.
+PangoDirection baseDirection(std::string_view text) {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    return pango_find_base_dir(text.data(), static_cast<int>(text.size()));
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+// Pango turns the alignment of a right-to-left paragraph around; the widget's edges do not
+// depend on the text, so a Hebrew title in a left-to-right widget still starts at its leading
+// (left) edge: the alignment is turned around beforehand.
+PangoAlignment pangoAlignment(TextAlignment a, PangoDirection text) {
+    const bool turned = text == PANGO_DIRECTION_RTL;
     switch (a) {
     case TextAlignment::leading:
-        return PANGO_ALIGN_LEFT;
+        return turned ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
     case TextAlignment::center:
         return PANGO_ALIGN_CENTER;
     case TextAlignment::trailing:
-        return PANGO_ALIGN_RIGHT;
+        return turned ? PANGO_ALIGN_LEFT : PANGO_ALIGN_RIGHT;
     }
     return PANGO_ALIGN_LEFT;
 }
@@ -78,69 +94,83 @@ template <class T> void appendRaw(std::string& key, const T& value) {
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
+// Whether a face draws in colour: bitmaps (emoji) or coloured layers.
+bool colourFont(PangoFont* font) {
+    hb_face_t* face = hb_font_get_face(pango_font_get_hb_font(font));
+    return hb_ot_color_has_png(face) || hb_ot_color_has_layers(face);
+}
+
 } // namespace
 
 struct PangoTextMeasurer::Impl {
-    PangoFontMap* fontMap = nullptr;
-    PangoContext* context = nullptr;
+    OwnedObject<PangoFontMap> fontMap;
+    OwnedObject<PangoContext> context;
+    std::string families; // the text fonts, first to last
     // A text set once, and what it measured (the layout engine asks again for the same text at
     // the same width while it tries its children's flexibility).
     struct Set {
-        PangoLayout* layout = nullptr;
+        OwnedLayout layout;
         std::optional<TextMetrics> metrics;
     };
     std::unordered_map<std::string, Set> layouts;
     // Symbols are a handful of glyphs at a handful of sizes: they are kept for the measurer's
     // life, like the fonts.
-    std::unordered_map<std::string, PangoLayout*> symbols;
+    std::unordered_map<std::string, OwnedLayout> symbols;
     std::vector<std::pair<std::pair<double, Weight>, double>> lineHeights; // a handful of fonts
     std::string key;                                                       // the buffer for lookups
 
-    Impl() {
-        fontMap = pango_cairo_font_map_new();
-        context = pango_font_map_create_context(fontMap);
-        pango_cairo_context_set_resolution(context, 72);
+    explicit Impl(std::string_view locale)
+        : fontMap(pango_cairo_font_map_new()),
+          context(pango_font_map_create_context(fontMap.get())),
+          families(textFontFamilies(locale)) {
+        pango_cairo_context_set_resolution(context.get(), 72);
+        if (!locale.empty())
+            pango_context_set_language(context.get(),
+                                       pango_language_from_string(pangoLanguageOf(locale).c_str()));
         // Unhinted outlines and fractional advances: the same text measures the same at any scale.
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(context, options);
-        cairo_font_options_destroy(options);
-        pango_context_set_round_glyph_positions(context, FALSE);
+        OwnedFontOptions options(cairo_font_options_create());
+        cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(context.get(), options.get());
+        pango_context_set_round_glyph_positions(context.get(), FALSE);
     }
 
-    ~Impl() {
-        clear();
-        for (auto& [key, layout] : symbols)
-            g_object_unref(layout);
-        g_object_unref(context);
-        g_object_unref(fontMap);
-    }
+    void clear() { layouts.clear(); }
 
-    void clear() {
-        for (auto& [key, set] : layouts)
-            g_object_unref(set.layout);
-        layouts.clear();
-    }
-
-    PangoLayout* make(std::string_view text, const char* family, double size, Weight weight,
-                      bool tabular) {
-        PangoLayout* layout = pango_layout_new(context);
-        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-        PangoFontDescription* font = pango_font_description_new();
-        pango_font_description_set_family_static(font, family);
-        pango_font_description_set_weight(font, pangoWeight(weight));
-        pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-        pango_layout_set_font_description(layout, font);
-        pango_font_description_free(font);
-        if (tabular) {
-            PangoAttrList* attributes = pango_attr_list_new();
-            pango_attr_list_insert(attributes, pango_attr_font_features_new("tnum"));
-            pango_layout_set_attributes(layout, attributes);
-            pango_attr_list_unref(attributes);
+    OwnedLayout make(std::string_view text, const char* family, double size, Weight weight,
+                     bool tabular, std::optional<double> lineHeight = std::nullopt) {
+        OwnedLayout layout(pango_layout_new(context.get()));
+        pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+        OwnedFontDescription font(pango_font_description_new());
+        pango_font_description_set_family_static(font.get(), family);
+        pango_font_description_set_weight(font.get(), pangoWeight(weight));
+        pango_font_description_set_absolute_size(font.get(), size * PANGO_SCALE);
+        pango_layout_set_font_description(layout.get(), font.get());
+        if (tabular || lineHeight) {
+            OwnedAttributes attributes(pango_attr_list_new());
+            if (tabular)
+                pango_attr_list_insert(attributes.get(), pango_attr_font_features_new("tnum"));
+            if (lineHeight)
+                pango_attr_list_insert(attributes.get(),
+                                       pango_attr_line_height_new_absolute(static_cast<int>(
+                                           std::lround(*lineHeight * PANGO_SCALE))));
+            pango_layout_set_attributes(layout.get(), attributes.get());
         }
         return layout;
+    }
+
+    // Lines are as tall as Inter's at the size, whatever fonts they fall back to: Arabic, Thai or
+    // Han fonts are taller, and a row of a fixed height must not grow with its title's script.
+    double interLineHeight(double size, Weight weight) {
+        for (auto& [font, height] : lineHeights)
+            if (font.first == size && font.second == weight) return height;
+        OwnedLayout layout = make("Ag", textFontFamily, size, weight, false);
+        PangoRectangle logical;
+        pango_layout_get_extents(layout.get(), nullptr, &logical);
+        double height = static_cast<double>(logical.height) / PANGO_SCALE;
+        lineHeights.push_back({{size, weight}, height});
+        return height;
     }
 
     Set& textLayout(const TextRequest& r) {
@@ -157,18 +187,20 @@ struct PangoTextMeasurer::Impl {
         // is simply set again, the same way.
         if (layouts.size() >= keptLayouts) clear();
 
-        PangoLayout* layout = make(r.text, textFontFamily, r.size, r.weight, r.tabularDigits);
-        pango_layout_set_alignment(layout, pangoAlignment(r.alignment));
+        OwnedLayout layout = make(r.text, families.c_str(), r.size, r.weight, r.tabularDigits,
+                                  interLineHeight(r.size, r.weight));
+        pango_layout_set_alignment(layout.get(),
+                                   pangoAlignment(r.alignment, baseDirection(r.text)));
         if (r.width) {
             pango_layout_set_width(
-                layout, static_cast<int>(std::ceil(std::max(0.0, *r.width) * PANGO_SCALE)));
-            pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+                layout.get(), static_cast<int>(std::ceil(std::max(0.0, *r.width) * PANGO_SCALE)));
+            pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
             if (r.maxLines) {
-                pango_layout_set_height(layout, -std::max(1, *r.maxLines));
-                pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+                pango_layout_set_height(layout.get(), -std::max(1, *r.maxLines));
+                pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
             }
         }
-        return layouts.emplace(key, Set{layout, std::nullopt}).first->second;
+        return layouts.emplace(key, Set{std::move(layout), std::nullopt}).first->second;
     }
 
     PangoLayout* symbolLayout(std::string_view symbol, double size) {
@@ -177,15 +209,15 @@ struct PangoTextMeasurer::Impl {
         key.assign("\x01symbol\0", 8);
         key += symbol;
         appendRaw(key, size);
-        if (auto it = symbols.find(key); it != symbols.end()) return it->second;
-        PangoLayout* layout =
+        if (auto it = symbols.find(key); it != symbols.end()) return it->second.get();
+        OwnedLayout layout =
             make(utf8(glyph), symbolFontFamily, size * symbolScale, Weight::regular, false);
-        symbols.emplace(key, layout);
-        return layout;
+        return symbols.emplace(key, std::move(layout)).first->second.get();
     }
 };
 
-PangoTextMeasurer::PangoTextMeasurer() : impl_(std::make_unique<Impl>()) {}
+PangoTextMeasurer::PangoTextMeasurer(std::string_view locale)
+    : impl_(std::make_unique<Impl>(locale)) {}
 PangoTextMeasurer::~PangoTextMeasurer() = default;
 
 void PangoTextMeasurer::clear() const {
@@ -195,7 +227,7 @@ void PangoTextMeasurer::clear() const {
 TextMetrics PangoTextMeasurer::measureText(const TextRequest& request) const {
     Impl::Set& set = impl_->textLayout(request);
     if (set.metrics) return *set.metrics;
-    PangoLayout* layout = set.layout;
+    PangoLayout* layout = set.layout.get();
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     TextMetrics m;
@@ -210,15 +242,7 @@ TextMetrics PangoTextMeasurer::measureText(const TextRequest& request) const {
 }
 
 double PangoTextMeasurer::lineHeight(double size, Weight weight) const {
-    for (auto& [font, height] : impl_->lineHeights)
-        if (font.first == size && font.second == weight) return height;
-    PangoLayout* layout = impl_->make("Ag", textFontFamily, size, weight, false);
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    g_object_unref(layout);
-    double height = static_cast<double>(logical.height) / PANGO_SCALE;
-    impl_->lineHeights.push_back({{size, weight}, height});
-    return height;
+    return impl_->interLineHeight(size, weight);
 }
 
 SymbolMetrics PangoTextMeasurer::measureSymbol(std::string_view symbol, double size, Weight) const {
@@ -231,15 +255,79 @@ SymbolMetrics PangoTextMeasurer::measureSymbol(std::string_view symbol, double s
             static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE};
 }
 
+namespace {
+
+// How many pixels per point colour glyphs get in a vector document.
+constexpr double colourGlyphScale = 4;
+
+bool hasColourRun(PangoLayout* layout) {
+    OwnedLayoutIter iter(pango_layout_get_iter(layout));
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter.get());
+        if (run && colourFont(run->item->analysis.font)) return true;
+    } while (pango_layout_iter_next_run(iter.get()));
+    return false;
+}
+
+// Draws the layout run by run with its top-left corner at (x, y). A vector document gets colour
+// glyphs as bitmaps at the size of the font's pixels, blurred at any zoom; here each colour run is
+// drawn into an image of its own at `colourGlyphScale` pixels per point and placed over its box.
+void drawRunByRun(cairo_t* cairo, PangoLayout* layout, double x, double y) {
+    double red, green, blue, alpha = 1;
+    cairo_pattern_get_rgba(cairo_get_source(cairo), &red, &green, &blue, &alpha);
+    OwnedLayoutIter iter(pango_layout_get_iter(layout));
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter.get());
+        if (!run) continue;
+        PangoRectangle box;
+        pango_layout_iter_get_run_extents(iter.get(), nullptr, &box);
+        const double left = x + static_cast<double>(box.x) / PANGO_SCALE;
+        const double top = static_cast<double>(box.y) / PANGO_SCALE;
+        const double baseline =
+            static_cast<double>(pango_layout_iter_get_baseline(iter.get())) / PANGO_SCALE;
+        PangoFont* font = run->item->analysis.font;
+        if (!colourFont(font)) {
+            cairo_move_to(cairo, left, y + baseline);
+            pango_cairo_show_glyph_string(cairo, font, run->glyphs);
+            continue;
+        }
+        const double k = colourGlyphScale;
+        const int width = static_cast<int>(std::ceil(box.width * k / PANGO_SCALE));
+        const int height = static_cast<int>(std::ceil(box.height * k / PANGO_SCALE));
+        if (width <= 0 || height <= 0) continue;
+        OwnedSurface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+        {
+            OwnedCairo drawing(cairo_create(image.get()));
+            cairo_scale(drawing.get(), k, k);
+            cairo_move_to(drawing.get(), 0, baseline - top);
+            pango_cairo_show_glyph_string(drawing.get(), font, run->glyphs);
+        }
+        cairo_save(cairo);
+        cairo_translate(cairo, left, y + top);
+        cairo_scale(cairo, 1 / k, 1 / k);
+        cairo_set_source_surface(cairo, image.get(), 0, 0);
+        cairo_paint_with_alpha(cairo, alpha);
+        cairo_restore(cairo);
+    } while (pango_layout_iter_next_run(iter.get()));
+}
+
+} // namespace
+
 void PangoTextMeasurer::drawText(cairo_t* cairo, const TextRequest& request, double x,
                                  double y) const {
-    PangoLayout* layout = impl_->textLayout(request).layout;
+    PangoLayout* layout = impl_->textLayout(request).layout.get();
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     // Lines aligned to the centre or trailing edge start inside the layout's width; the box's
     // corner is where its widest line starts.
-    cairo_move_to(cairo, x - static_cast<double>(logical.x) / PANGO_SCALE,
-                  y - static_cast<double>(logical.y) / PANGO_SCALE);
+    x -= static_cast<double>(logical.x) / PANGO_SCALE;
+    y -= static_cast<double>(logical.y) / PANGO_SCALE;
+    if (cairo_surface_get_type(cairo_get_target(cairo)) != CAIRO_SURFACE_TYPE_IMAGE &&
+        hasColourRun(layout)) {
+        drawRunByRun(cairo, layout, x, y);
+        return;
+    }
+    cairo_move_to(cairo, x, y);
     pango_cairo_show_layout(cairo, layout);
 }
 
@@ -249,6 +337,50 @@ void PangoTextMeasurer::drawSymbol(cairo_t* cairo, std::string_view symbol, doub
     if (!layout) return;
     cairo_move_to(cairo, x, y);
     pango_cairo_show_layout(cairo, layout);
+}
+
+namespace {
+
+TextRun runOf(const PangoLayoutRun& run, const char* text) {
+    const PangoItem& item = *run.item;
+    TextRun out;
+    out.start = static_cast<std::size_t>(item.offset);
+    out.length = static_cast<std::size_t>(item.length);
+    out.rightToLeft = item.analysis.level % 2 == 1;
+    OwnedFontDescription font(pango_font_describe(item.analysis.font));
+    if (const char* family = pango_font_description_get_family(font.get())) out.font = family;
+    out.colour = colourFont(item.analysis.font);
+    out.glyphs = run.glyphs->num_glyphs;
+    // The icon font has glyphs in the private use planes; a text that lands there has no text
+    // font for those characters, whatever the icon font draws.
+    if (out.font == symbolFontFamily) {
+        out.missing = static_cast<int>(g_utf8_strlen(text + item.offset, item.length));
+        return out;
+    }
+    for (int i = 0; i < run.glyphs->num_glyphs; ++i)
+        if (run.glyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG) ++out.missing;
+    return out;
+}
+
+} // namespace
+
+std::vector<TextRun> PangoTextMeasurer::runs(const TextRequest& request) const {
+    PangoLayout* layout = impl_->textLayout(request).layout.get();
+    const char* text = pango_layout_get_text(layout);
+    std::vector<TextRun> out;
+    OwnedLayoutIter iter(pango_layout_get_iter(layout));
+    do {
+        if (PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter.get()))
+            out.push_back(runOf(*run, text));
+    } while (pango_layout_iter_next_run(iter.get()));
+    return out;
+}
+
+int PangoTextMeasurer::missingGlyphs(std::string_view text, double size, Weight weight) const {
+    int missing = 0;
+    for (const TextRun& run : runs({text, size, weight}))
+        missing += run.missing;
+    return missing;
 }
 
 } // namespace platform::ui

@@ -20,4 +20,13 @@ char32_t symbolGlyph(std::string_view symbol) {
     return 0;
 }
 
+bool mirroredRightToLeft(std::string_view symbol) {
+    // The platform flips a symbol in right to left only when it points along the line of text.
+    // square.and.pencil: the pen writes towards the trailing edge, so it turns round.
+    // Not mirrored: checkmark (a tick reads the same in every script), flag.fill and mic (things,
+    // not directions), repeat (a media control: those keep their left-to-right sense, like
+    // clockwise arrows) and waveform (sound, which has no side).
+    return symbol == "square.and.pencil";
+}
+
 } // namespace platform::ui

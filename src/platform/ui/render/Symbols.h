@@ -8,6 +8,9 @@ namespace platform::ui {
 // widgets do not use.
 char32_t symbolGlyph(std::string_view symbol);
 
+// Whether the symbol is drawn flipped left to right when the widget is laid out right to left.
+bool mirroredRightToLeft(std::string_view symbol);
+
 // The icon font's family name and how much larger than the requested point size its glyphs are
 // set, so that a symbol looks about as large as the platform's does beside text of that size.
 inline constexpr const char* symbolFontFamily = "Material Icons";

@@ -137,6 +137,35 @@ std::optional<ColorScheme> colorSchemeNamed(std::string_view text) {
     return std::nullopt;
 }
 
+const char* name(LayoutDirection d) {
+    return d == LayoutDirection::rightToLeft ? "rtl" : "ltr";
+}
+
+std::optional<LayoutDirection> layoutDirectionNamed(std::string_view text) {
+    if (text == "ltr") return LayoutDirection::leftToRight;
+    if (text == "rtl") return LayoutDirection::rightToLeft;
+    return std::nullopt;
+}
+
+const char* name(WidgetRenderingMode mode) {
+    switch (mode) {
+    case WidgetRenderingMode::fullColor:
+        return "fullColor";
+    case WidgetRenderingMode::accented:
+        return "accented";
+    case WidgetRenderingMode::vibrant:
+        return "vibrant";
+    }
+    return "fullColor";
+}
+
+std::optional<WidgetRenderingMode> widgetRenderingModeNamed(std::string_view text) {
+    for (auto mode : {WidgetRenderingMode::fullColor, WidgetRenderingMode::accented,
+                      WidgetRenderingMode::vibrant})
+        if (text == name(mode)) return mode;
+    return std::nullopt;
+}
+
 const char* name(const Modifier& m) {
     return std::visit(
         [](const auto& v) -> const char* {

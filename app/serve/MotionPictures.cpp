@@ -1,0 +1,49 @@
+#include "serve/MotionPictures.h"
+
+#include "platform/ui/render/ContactSheet.h"
+#include "platform/ui/render/TransitionCurve.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace serve {
+
+namespace ui = platform::ui;
+
+MotionPictures::Picture MotionPictures::find(const Key& key) const {
+    std::lock_guard lock(mutex_);
+    auto found = pictures_.find(key);
+    return found == pictures_.end() ? nullptr : found->second;
+}
+
+MotionPictures::Picture MotionPictures::draw(const Key& key, const ui::NodePtr& content,
+                                             const ui::Environment& environment) {
+    auto picture =
+        std::make_shared<const ui::WidgetPicture>(renderer_.render(content, environment));
+    std::lock_guard lock(mutex_);
+    if (pictures_.emplace(key, picture).second) order_.push_back(key);
+    while (order_.size() > kept) {
+        pictures_.erase(order_.front());
+        order_.pop_front();
+    }
+    return picture;
+}
+
+std::string MotionPictures::png(const Picture& picture) const {
+    return renderer_.png(*picture, scale);
+}
+
+std::string MotionPictures::strip(const Picture& from, const Picture& to, int frames) const {
+    ui::EntryTransition transition = renderer_.transition(*from, *to);
+    const ui::TransitionCurve curve;
+    ui::DisplayList strip;
+    strip.size = {to->size.width, to->size.height * frames};
+    for (int i = 0; i < frames; ++i) {
+        ui::DisplayList frame = ui::translated(
+            transition.at(curve.progress(curve.frameTime(i, frames))), 0, to->size.height * i);
+        std::move(frame.items.begin(), frame.items.end(), std::back_inserter(strip.items));
+    }
+    return renderer_.png(strip, scale);
+}
+
+} // namespace serve

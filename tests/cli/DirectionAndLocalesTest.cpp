@@ -1,0 +1,95 @@
+// --direction and the locales beside it, in the commands as a person runs them.
+#include "RunProgram.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+using larkspin::testing::FolderTest;
+using larkspin::testing::runProgram;
+
+TEST(Locales, EveryCommandSpeaksTheLocaleAndThePseudolocales) {
+    struct Case {
+        const char* locale;
+        const char* todayName;
+    };
+    const Case cases[] = {
+        {"fr_CA", "Rappels"},
+        {"ja_JP", "リマインダー"},
+        {"he_IL", "תזכורות"},
+        {"en_XA", "[Ŕéɱîñðéŕš one two]"},
+        {"ar_XB", "\u200F\u202EReminders\u202C\u200F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const std::string locale = std::string("--no-folder --locale ") + c.locale + " ";
+        auto gallery = runProgram(locale + "gallery");
+        ASSERT_EQ(gallery.status, 0);
+        EXPECT_EQ(nlohmann::json::parse(gallery.out)[1]["name"], c.todayName);
+        auto places = runProgram(locale + "places");
+        ASSERT_EQ(places.status, 0);
+        EXPECT_EQ(nlohmann::json::parse(places.out).size(), 1u);
+        EXPECT_EQ(runProgram(locale + "timeline today --dates").status, 0);
+    }
+    auto entry = runProgram("--no-folder --locale en_XA entry today");
+    ASSERT_EQ(entry.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(entry.out)["nothing"], "[Öþéñ Ļåŕķšþîñ one two]");
+}
+
+class Direction : public FolderTest {
+protected:
+    void SetUp() override {
+        FolderTest::SetUp();
+        ASSERT_EQ(runProgram(now + "demo-folder '" + (folder / "shared").string() + "'").status, 0);
+    }
+    // The ticks' tap regions of the medium Today widget, as render reports them.
+    std::vector<nlohmann::json> ticks(const std::string& options) {
+        auto drawn = runProgram(now + "--folder '" + (folder / "shared").string() + "' " + options +
+                                " render today --family medium");
+        EXPECT_EQ(drawn.status, 0);
+        std::vector<nlohmann::json> found;
+        if (drawn.status != 0) return found;
+        const nlohmann::json picture = nlohmann::json::parse(drawn.out);
+        for (auto& region : picture["hitRegions"])
+            if (region["kind"] == "button") found.push_back(region["rect"]);
+        return found;
+    }
+    const std::string now = "--now 2026-12-12T10:00:00Z --tz UTC ";
+};
+
+TEST_F(Direction, TheLocaleOrTheOptionPutsTheTicksAtTheLeadingEdge) {
+    struct Case {
+        const char* options;
+        bool rightToLeft;
+    };
+    const Case cases[] = {
+        {"--locale en_US", false},
+        {"--locale he_IL", true},
+        {"--locale ar_XB", true},
+        {"--locale en_US --direction rtl", true},
+        {"--locale ar_EG --direction ltr", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        auto rects = ticks(c.options);
+        ASSERT_FALSE(rects.empty());
+        for (auto& rect : rects) {
+            double left = rect["x"], width = rect["width"];
+            if (c.rightToLeft)
+                EXPECT_NEAR(left + width, 344 - 12, 1e-6);
+            else
+                EXPECT_NEAR(left, 12, 1e-6);
+        }
+    }
+}
+
+TEST(DirectionOption, TakesLtrOrRtlOnly) {
+    EXPECT_EQ(runProgram("--no-folder --direction rtl gallery").status, 0);
+    EXPECT_EQ(runProgram("--no-folder gallery --direction ltr").status, 0);
+    EXPECT_EQ(runProgram("--no-folder --direction sideways gallery").status, 2);
+    EXPECT_EQ(runProgram("--no-folder --direction gallery").status, 2);
+}
+
+} // namespace

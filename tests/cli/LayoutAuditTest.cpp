@@ -1,0 +1,122 @@
+// render --all --audit over the snapshot of titles in many scripts (tests/data/multiscript): every
+// character drawn in every locale; what the audit counts as cut on purpose, by mistake, or boxed.
+#include "cli/RunProgram.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+namespace larkspin::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path fixture = fs::path(LARKSPIN_SOURCE_DIR) / "tests/data/multiscript";
+const std::string clock = "--now 2026-12-12T10:00:00Z --tz UTC ";
+
+std::string folderOption(const fs::path& folder) {
+    return "--folder '" + folder.string() + "' ";
+}
+
+// Every locale with a string table (the default), and locales whose dates and digits are in
+// other scripts.
+TEST(LayoutAudit, EveryLocaleDrawsEveryCharacterOfTheMultiScriptTitles) {
+    for (const std::string locales :
+         {"", "--locales ja_JP,zh_Hans_CN,zh_Hant_TW,ko_KR,ar_EG,he_IL,hi_IN,th_TH,ru_RU"}) {
+        SCOPED_TRACE(locales);
+        Outcome outcome =
+            runProgram(clock + folderOption(fixture) + "render --all --audit --strict " + locales);
+        ASSERT_EQ(outcome.status, 0) << outcome.out;
+        json report = json::parse(outcome.out);
+        const auto names = report["locales"].get<std::vector<std::string>>();
+        if (locales.empty()) {
+            EXPECT_EQ(names.front(), "en_US");
+            EXPECT_NE(std::find(names.begin(), names.end(), "de"), names.end());
+        } else {
+            EXPECT_EQ(names.size(), 9u);
+        }
+        EXPECT_EQ(report["pictures"].size(), 16 * names.size());
+        EXPECT_EQ(report["missingGlyphs"], 0);
+        EXPECT_EQ(report["unintendedCuts"], 0);
+        for (auto& picture : report["pictures"])
+            EXPECT_EQ(picture["missingGlyphs"], 0) << picture["locale"] << " " << picture["kind"];
+    }
+}
+
+class LayoutAuditOf : public FolderTest {
+protected:
+    // The fixture with `change` made to its widgets.json.
+    void copyFixture(const std::function<void(json&)>& change) {
+        for (const char* name : {"key.txt", "done.json"})
+            fs::copy_file(fixture / name, folder / name);
+        json snapshot = json::parse(std::ifstream(fixture / "widgets.json"));
+        change(snapshot);
+        write("widgets.json", snapshot.dump());
+    }
+
+    json audit(int expectedStatus) {
+        Outcome outcome = runProgram(clock + folderOption(folder) +
+                                     "render --all --audit --strict --locales en_US");
+        EXPECT_EQ(outcome.status, expectedStatus);
+        return json::parse(outcome.out);
+    }
+
+    // The audited texts of every picture that hold `text`.
+    static std::vector<json> textsHolding(const json& report, const std::string& text) {
+        std::vector<json> found;
+        for (auto& picture : report["pictures"])
+            for (auto& audited : picture["texts"])
+                if (audited["text"].get<std::string>().find(text) != std::string::npos)
+                    found.push_back(audited);
+        return found;
+    }
+};
+
+TEST_F(LayoutAuditOf, ALongTitleIsCutOnPurpose) {
+    const std::string title = "Überweise die Miete für Dezember und prüfe die Nebenkosten 🏠";
+    copyFixture([&](json& s) { s["reminders"][0]["title"] = title; });
+    json report = audit(0);
+    std::vector<json> cut = textsHolding(report, title);
+    ASSERT_FALSE(cut.empty());
+    for (auto& text : cut) {
+        EXPECT_TRUE(text["truncated"]);
+        EXPECT_TRUE(text["onPurpose"]);
+        EXPECT_GT(text["needed"].get<double>(), text["had"].get<double>());
+        EXPECT_NE(text["path"].get<std::string>().find("ReminderRow"), std::string::npos);
+    }
+}
+
+TEST_F(LayoutAuditOf, AWidgetWordCutToFitFailsTheStrictAudit) {
+    const std::string words = "Take all the notes of this meeting";
+    copyFixture([&](json& s) { s["words"]["takeNotes"] = words; });
+    json report = audit(1);
+    EXPECT_GT(report["unintendedCuts"].get<int>(), 0);
+    std::vector<json> cut = textsHolding(report, words);
+    ASSERT_FALSE(cut.empty());
+    for (auto& text : cut) {
+        EXPECT_TRUE(text["truncated"]);
+        EXPECT_FALSE(text["onPurpose"]);
+    }
+}
+
+TEST_F(LayoutAuditOf, APrivateUseCharacterOfPlane16IsAMissingGlyph) {
+    copyFixture([](json& s) { s["reminders"][0]["title"] = "Pay \U00100000 rent"; });
+    json report = audit(1);
+    EXPECT_EQ(report["unintendedCuts"], 0);
+    std::vector<json> boxed = textsHolding(report, "Pay \U00100000 rent");
+    ASSERT_EQ(boxed.size(), 6u) << "the Today widget's three families in two appearances";
+    for (auto& text : boxed)
+        EXPECT_EQ(text["missingGlyphs"], 1);
+    EXPECT_EQ(report["missingGlyphs"], 6);
+}
+
+TEST(LayoutAudit, RefusesWhatItCannotDo) {
+    for (const char* options : {"--all --audit --locales en_US,xx_NOPE", "today --audit",
+                                "--all --out-dir /nonexistent/x --strict"})
+        EXPECT_EQ(runProgram(clock + "--no-folder render " + options).status, 2) << options;
+}
+
+} // namespace
+} // namespace larkspin::testing
