@@ -140,14 +140,24 @@ void Decode(benchmark::State& state, const SnapshotSize& size) {
     }
 }
 
-void TimelineRequest(benchmark::State& state, const SnapshotSize& size) {
-    platform::FixedClock clock(platform::Instant::fromMilliseconds(nowMs));
-    platform::FixedGroupContainer containers(folderFor(size));
-    larkspin::WidgetStore store(containers, clock);
+// What a request runs against: the benchmark's folder, a fixed clock, one zone and locale.
+struct RequestSetting {
+    explicit RequestSetting(const SnapshotSize& size) : containers(folderFor(size)) {}
+    std::vector<larkspin::LarkspinEntry> timeline() const {
+        return larkspin::LarkspinTimeline(store, region).timeline("today");
+    }
+
+    platform::FixedClock clock{platform::Instant::fromMilliseconds(nowMs)};
+    platform::FixedGroupContainer containers;
+    larkspin::WidgetStore store{containers, clock};
     const platform::Region region = platform::Region::make("Europe/Berlin", "en_US");
+};
+
+void TimelineRequest(benchmark::State& state, const SnapshotSize& size) {
+    const RequestSetting setting(size);
     std::size_t entries = 0;
     for (auto _ : state) {
-        auto timeline = larkspin::LarkspinTimeline(store, region).timeline("today");
+        auto timeline = setting.timeline();
         if (!timeline.front().snapshot) {
             state.SkipWithError("no snapshot");
             break;
@@ -161,13 +171,10 @@ void TimelineRequest(benchmark::State& state, const SnapshotSize& size) {
 // The program's `timeline --dates` answer, and its whole streamed answer, each written to
 // /dev/null: the streamed one is to cost little more than the dates plus writing its bytes.
 void TimelineDates(benchmark::State& state, const SnapshotSize& size) {
-    platform::FixedClock clock(platform::Instant::fromMilliseconds(nowMs));
-    platform::FixedGroupContainer containers(folderFor(size));
-    larkspin::WidgetStore store(containers, clock);
-    const platform::Region region = platform::Region::make("Europe/Berlin", "en_US");
+    const RequestSetting setting(size);
     std::FILE* out = std::fopen("/dev/null", "w");
     for (auto _ : state) {
-        auto timeline = larkspin::LarkspinTimeline(store, region).timeline("today");
+        auto timeline = setting.timeline();
         std::string dates = "{\"policy\":\"atEnd\",\"dates\":[";
         for (const larkspin::LarkspinEntry& entry : timeline)
             dates += std::to_string(std::int64_t(entry.date.milliseconds())) + ",";
@@ -179,15 +186,12 @@ void TimelineDates(benchmark::State& state, const SnapshotSize& size) {
 }
 
 void TimelineStream(benchmark::State& state, const SnapshotSize& size) {
-    platform::FixedClock clock(platform::Instant::fromMilliseconds(nowMs));
-    platform::FixedGroupContainer containers(folderFor(size));
-    larkspin::WidgetStore store(containers, clock);
-    const platform::Region region = platform::Region::make("Europe/Berlin", "en_US");
+    const RequestSetting setting(size);
     std::FILE* out = std::fopen("/dev/null", "w");
     long bytes = 0;
     for (auto _ : state) {
         long before = std::ftell(out);
-        streamTimeline(out, larkspin::LarkspinTimeline(store, region).timeline("today"), false);
+        streamTimeline(out, setting.timeline(), false);
         bytes = std::ftell(out) - before;
     }
     std::fclose(out);

@@ -86,6 +86,15 @@ struct Line {
         depth = std::max(0, depth - 1);
         write("end clip");
     }
+    void operator()(const PushLayer& l) {
+        write("layer opacity " + pointsText(l.opacity) + " scale " + pointsText(l.scale) +
+              (l.group ? " group" : ""));
+        ++depth;
+    }
+    void operator()(const PopLayer&) {
+        depth = std::max(0, depth - 1);
+        write("end layer");
+    }
 
     void write(const std::string& line) {
         out.append(static_cast<std::size_t>(depth) * 2, ' ');
