@@ -24,15 +24,6 @@ using platform::WidgetFamily;
 using platform::WidgetHost;
 
 using larkspin::testing::ManualClock;
-}
-void set(double seconds) {
-    at_ = seconds;
-}
-
-private:
-std::atomic<double> at_;
-}
-;
 
 // An entry of a made-up widget system: the host knows only its date.
 struct Card {
