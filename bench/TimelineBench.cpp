@@ -1,6 +1,7 @@
 // A whole timeline request (read the four files, decode them, plan the dates, make 48 entries)
 // beside the floor of that work: reading widgets.json and walking every value of it with
 // simdjson's On-Demand API, doing nothing with them.
+#include "EntryWriter.h"
 #include "SnapshotGenerator.h"
 #include "model/Decoding.h"
 #include "platform/foundation/Clock.h"
@@ -139,14 +140,24 @@ void Decode(benchmark::State& state, const SnapshotSize& size) {
     }
 }
 
-void TimelineRequest(benchmark::State& state, const SnapshotSize& size) {
-    platform::FixedClock clock(platform::Instant::fromMilliseconds(nowMs));
-    platform::FixedGroupContainer containers(folderFor(size));
-    larkspin::WidgetStore store(containers, clock);
+// What a request runs against: the benchmark's folder, a fixed clock, one zone and locale.
+struct RequestSetting {
+    explicit RequestSetting(const SnapshotSize& size) : containers(folderFor(size)) {}
+    std::vector<larkspin::LarkspinEntry> timeline() const {
+        return larkspin::LarkspinTimeline(store, region).timeline("today");
+    }
+
+    platform::FixedClock clock{platform::Instant::fromMilliseconds(nowMs)};
+    platform::FixedGroupContainer containers;
+    larkspin::WidgetStore store{containers, clock};
     const platform::Region region = platform::Region::make("Europe/Berlin", "en_US");
+};
+
+void TimelineRequest(benchmark::State& state, const SnapshotSize& size) {
+    const RequestSetting setting(size);
     std::size_t entries = 0;
     for (auto _ : state) {
-        auto timeline = larkspin::LarkspinTimeline(store, region).timeline("today");
+        auto timeline = setting.timeline();
         if (!timeline.front().snapshot) {
             state.SkipWithError("no snapshot");
             break;
@@ -155,6 +166,36 @@ void TimelineRequest(benchmark::State& state, const SnapshotSize& size) {
         benchmark::DoNotOptimize(timeline);
     }
     state.counters["entries"] = double(entries);
+}
+
+// The program's `timeline --dates` answer, and its whole streamed answer, each written to
+// /dev/null: the streamed one is to cost little more than the dates plus writing its bytes.
+void TimelineDates(benchmark::State& state, const SnapshotSize& size) {
+    const RequestSetting setting(size);
+    std::FILE* out = std::fopen("/dev/null", "w");
+    for (auto _ : state) {
+        auto timeline = setting.timeline();
+        std::string dates = "{\"policy\":\"atEnd\",\"dates\":[";
+        for (const larkspin::LarkspinEntry& entry : timeline)
+            dates += std::to_string(std::int64_t(entry.date.milliseconds())) + ",";
+        dates.back() = ']';
+        dates += "}\n";
+        std::fwrite(dates.data(), 1, dates.size(), out);
+    }
+    std::fclose(out);
+}
+
+void TimelineStream(benchmark::State& state, const SnapshotSize& size) {
+    const RequestSetting setting(size);
+    std::FILE* out = std::fopen("/dev/null", "w");
+    long bytes = 0;
+    for (auto _ : state) {
+        long before = std::ftell(out);
+        streamTimeline(out, setting.timeline(), false);
+        bytes = std::ftell(out) - before;
+    }
+    std::fclose(out);
+    state.counters["out_MB"] = double(bytes) / (1024 * 1024);
 }
 
 } // namespace
@@ -167,6 +208,10 @@ void registerTimelineBenchmarks() {
         benchmark::RegisterBenchmark(("TimelineRequest/" + name).c_str(), TimelineRequest, *size)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("Decode/" + name).c_str(), Decode, *size)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("TimelineDates/" + name).c_str(), TimelineDates, *size)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("TimelineStream/" + name).c_str(), TimelineStream, *size)
             ->Unit(benchmark::kMicrosecond);
     }
 }

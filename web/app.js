@@ -6,12 +6,20 @@
 const $ = (selector, root = document) => root.querySelector(selector);
 const familyNames = { systemSmall: "Small", systemMedium: "Medium", systemLarge: "Large" };
 
+const darkQuery = matchMedia("(prefers-color-scheme: dark)");
+
 const page = {
   state: null,        // the last /api/state answer
-  scheme: localStorage.getItem("larkspin.scheme") === "dark" ? "dark" : "light",
+  // The person's choice of scheme ("light" or "dark"), or "auto": the browser's preference.
+  choice: ["light", "dark"].includes(localStorage.getItem("larkspin.scheme")) ? localStorage.getItem("larkspin.scheme") : "auto",
+  scheme: "light",    // the scheme shown: the choice, or what the browser prefers
   looking: new Map(), // widget id -> entry index looked at instead of the current one
   selected: null,     // widget id whose timeline the panel shows
   views: new Map(),   // widget id -> the last view answer drawn
+  asked: new Map(),   // widget id -> what its view was last asked for (generation, entry, scheme)
+  tapped: new Map(),  // widget id -> the generation a tick was tapped at, until a newer one is drawn
+  drawnOnce: false,   // changes are announced only after the first drawing
+  quietUntil: 0,      // performance.now() until which changes are not announced (a tap's own)
   fetching: false,
   again: false,
   clockBase: null,    // {now, rate, virtual, at: performance.now()} for the running clock face
@@ -41,6 +49,8 @@ function listen() {
   events.onopen = () => {
     connection.textContent = "live";
     connection.className = "connection live";
+    // A restarted server counts its timelines' generations afresh: ask every view again.
+    page.asked.clear();
     refresh();
   };
   events.onerror = () => {
@@ -67,32 +77,87 @@ async function refresh() {
   }
 }
 
+// Errors are said in the page (a role="alert" line), never in a dialog box that stops everything.
 function report(error) {
   console.error(error);
-  alert(error.message || String(error));
+  $("#problem-text").textContent = error.message || String(error);
+  $("#problem").hidden = false;
+}
+
+// Says a change to screen-reader users through the polite live region; a message repeated is
+// said again.
+function announce(message) {
+  const region = $("#announcer");
+  region.textContent = region.textContent === message ? `${message}\u00a0` : message;
 }
 
 // ---- drawing ----
 
+// The widgets first: the gallery's pictures would wait for the same drawing on the server, and the
+// logs' rows for the page's own time. The gallery follows once the changes have settled (a
+// rewritten folder reloads the timelines one by one, each with its own change event).
 async function draw(state) {
+  const drawing = drawWidgets(state.widgets); // asks the changed views before anything else
   drawScenarios(state);
   drawClock(state.clock);
-  drawGallery(state.gallery, state.folderVersion);
+  const changed = await drawing;
+  drawTimeline();
+  // The logs last: rebuilding up to 200 rows kept the page from handling the views' answers.
   drawLinks(state.links);
   drawRequests(state.requests);
-  await drawWidgets(state.widgets);
-  drawTimeline();
+  clearTimeout(page.galleryTimer);
+  page.galleryTimer = setTimeout(() => drawGallery(page.state.gallery, page.state.folderVersion), 300);
+  // What a tap changed is said by the tap itself, not again as widgets that changed.
+  if (page.drawnOnce && changed.length && performance.now() > page.quietUntil) {
+    announce(changed.length > 2 ? `${changed.length} widgets changed` : `${changed.join(" and ")} changed`);
+  }
+  page.drawnOnce = true;
 }
 
+// Makes a container's children match `items` without replacing those that stay, so that the
+// focus and the screen reader's place survive an update. `key` names an item, `make` builds its
+// element and `update` brings an element up to its item.
+function syncChildren(container, items, key, make, update) {
+  const old = new Map();
+  for (const child of container.children) old.set(child.dataset.key, child);
+  const focused = container.contains(document.activeElement) ? [...container.children].indexOf(
+    [...container.children].find((child) => child.contains(document.activeElement))) : -1;
+  const elements = items.map((item, index) => {
+    const k = key(item, index);
+    let element = old.get(k);
+    if (element) old.delete(k);
+    else { element = make(item, index); element.dataset.key = k; }
+    update(element, item, index);
+    return element;
+  });
+  elements.forEach((element, index) => {
+    if (container.children[index] !== element) container.insertBefore(element, container.children[index] || null);
+  });
+  for (const gone of old.values()) gone.remove();
+  // The focused control went away (a ticked reminder left): its neighbour takes the focus.
+  if (focused >= 0 && !container.contains(document.activeElement) && elements.length) {
+    const next = elements[Math.min(focused, elements.length - 1)];
+    (next.matches("button, [tabindex]") ? next : next.querySelector("button"))?.focus();
+  }
+}
+
+// Formats are made once per zone: making one costs far more than using it, and the request log
+// formats up to 200 moments at a time.
+const formats = new Map();
 function formatMoment(ms, withDate = true) {
   const zone = page.state && page.state.clock.zone;
-  const options = { hour: "2-digit", minute: "2-digit", second: "2-digit", hour12: false };
-  if (withDate) Object.assign(options, { weekday: "short", day: "numeric", month: "short" });
-  try {
-    return new Intl.DateTimeFormat(undefined, { ...options, timeZone: zone || undefined }).format(ms);
-  } catch {
-    return new Date(ms).toLocaleString();
+  const key = `${zone}/${withDate}`;
+  if (!formats.has(key)) {
+    const options = { hour: "2-digit", minute: "2-digit", second: "2-digit", hour12: false };
+    if (withDate) Object.assign(options, { weekday: "short", day: "numeric", month: "short" });
+    try {
+      formats.set(key, new Intl.DateTimeFormat(undefined, { ...options, timeZone: zone || undefined }));
+    } catch {
+      formats.set(key, null);
+    }
   }
+  const format = formats.get(key);
+  return format ? format.format(ms) : new Date(ms).toLocaleString();
 }
 
 function drawScenarios(state) {
@@ -121,14 +186,18 @@ function drawClock(clock) {
     button.setAttribute("aria-pressed", String(clock.virtual && Number(button.dataset.rate) === clock.rate));
   });
   $("#clock-real").setAttribute("aria-pressed", String(!clock.virtual));
-  const presets = $("#clock-presets");
-  presets.replaceChildren(...(clock.presets || []).map((preset) => {
+  syncChildren($("#clock-presets"), clock.presets || [], (preset) => preset.name, () => {
     const button = document.createElement("button");
     button.type = "button";
-    button.textContent = preset.name;
-    button.addEventListener("click", () => setClock({ mode: "virtual", at: preset.at, rate: clock.virtual ? clock.rate : 1 }));
+    button.addEventListener("click", () => {
+      const base = page.clockBase;
+      setClock({ mode: "virtual", at: Number(button.dataset.at), rate: base && base.virtual ? base.rate : 1 });
+    });
     return button;
-  }));
+  }, (button, preset) => {
+    button.textContent = preset.name;
+    button.dataset.at = preset.at;
+  });
   tickClockFace();
 }
 
@@ -174,8 +243,10 @@ function drawGallery(gallery, folderVersion) {
       add.textContent = `Add ${familyNames[family] || family}`;
       add.dataset.kind = widget.kind;
       add.dataset.family = family;
+      add.setAttribute("aria-label", `Add ${familyNames[family] || family} ${widget.name}`);
       add.addEventListener("click", () =>
-        api("POST", "/api/widgets", { kind: widget.kind, family }).catch(report));
+        api("POST", "/api/widgets", { kind: widget.kind, family })
+          .then(() => announce(`Added ${widget.name}, ${familyNames[family] || family}`), report));
       row.append(add);
     }
     const words = document.createElement("div");
@@ -185,8 +256,18 @@ function drawGallery(gallery, folderVersion) {
   }));
 }
 
+// The logs are drawn again only when they grew: the request log holds up to 200 rows, and a change
+// brings several state answers in a row.
+function unchanged(list, items) {
+  const signature = `${items.length}/${items.length ? items[items.length - 1].at : ""}`;
+  if (list.dataset.signature === signature) return true;
+  list.dataset.signature = signature;
+  return false;
+}
+
 function drawLinks(links) {
   const list = $("#links");
+  if (unchanged(list, links)) return;
   list.replaceChildren(...links.slice().reverse().map((link) => {
     const item = document.createElement("li");
     const time = document.createElement("time");
@@ -201,6 +282,7 @@ function drawLinks(links) {
 
 function drawRequests(requests) {
   const list = $("#requests");
+  if (unchanged(list, requests)) return;
   list.replaceChildren(...requests.slice().reverse().map((request) => {
     const item = document.createElement("li");
     const time = document.createElement("time");
@@ -234,7 +316,13 @@ async function drawWidgets(widgets) {
     if (container.children[index] !== figure) container.insertBefore(figure, container.children[index] || null);
     draws.push(drawWidget(figure, widget));
   });
-  await Promise.all(draws);
+  // The names of the widgets whose content changed, other than by the person's own tap.
+  return (await Promise.all(draws)).filter(Boolean);
+}
+
+function widgetTitle(widget) {
+  const title = widget.configurable && widget.placeName ? `${widget.name} · ${widget.placeName}` : widget.name;
+  return `${title} · ${familyNames[widget.family] || widget.family}`;
 }
 
 function makeWidget(widget) {
@@ -245,8 +333,11 @@ function makeWidget(widget) {
     const box = frame.getBoundingClientRect();
     tap(figure.dataset.id, (event.clientX - box.left) * scaleOf(frame), (event.clientY - box.top) * scaleOf(frame));
   });
-  $(".widget-remove", figure).addEventListener("click", () =>
-    api("DELETE", `/api/widgets/${encodeURIComponent(figure.dataset.id)}`).catch(report));
+  $(".widget-remove", figure).addEventListener("click", () => {
+    const title = figure.dataset.title;
+    api("DELETE", `/api/widgets/${encodeURIComponent(figure.dataset.id)}`)
+      .then(() => announce(`Removed ${title}`), report);
+  });
   $(".widget-timeline", figure).addEventListener("click", () => {
     page.selected = page.selected === figure.dataset.id ? null : figure.dataset.id;
     drawTimeline();
@@ -274,9 +365,16 @@ async function drawWidget(figure, widget) {
   figure.dataset.kind = widget.kind;
   figure.dataset.family = widget.family;
   figure.classList.toggle("selected", page.selected === widget.id);
-  const title = widget.configurable && widget.placeName ? `${widget.name} · ${widget.placeName}` : widget.name;
-  $(".widget-title", figure).textContent = `${title} · ${familyNames[widget.family] || widget.family}`;
+  const title = widgetTitle(widget);
+  figure.dataset.title = title;
+  $(".widget-title", figure).textContent = title;
+  // The widget's own buttons say which widget they act on.
   $(".widget-configure", figure).hidden = !widget.configurable;
+  $(".widget-configure", figure).setAttribute("aria-label", `Edit ${title}`);
+  $(".widget-timeline", figure).setAttribute("aria-label", `Timeline of ${title}`);
+  $(".widget-timeline", figure).setAttribute("aria-pressed", String(page.selected === widget.id));
+  $(".widget-remove", figure).setAttribute("aria-label", `Remove ${title}`);
+  $(".widget-back", figure).setAttribute("aria-label", `Back to now, ${title}`);
 
   const notes = $(".widget-notes", figure);
   notes.replaceChildren(...(widget.notes || []).map((text) => {
@@ -295,70 +393,107 @@ async function drawWidget(figure, widget) {
   $(".widget-looking", figure).hidden = !looking;
   $(".widget-looking-index", figure).textContent = `${entry + 1} of ${widget.entries.length}`;
 
-  const view = await api("GET", `/api/widgets/${encodeURIComponent(widget.id)}/view?entry=${entry}&scheme=${page.scheme}`)
+  // A view already drawn for the same timeline, entry, scheme and mode is not asked again: only
+  // the widgets that changed cost a picture.
+  const asking = `${widget.generation}/${entry}/${page.scheme}/${shownMode()}`;
+  if (page.asked.get(widget.id) === asking) return null;
+  page.asked.set(widget.id, asking);
+  const view = await inTurn(() => api("GET", `/api/widgets/${encodeURIComponent(widget.id)}/view?entry=${entry}&scheme=${page.scheme}`))
     .catch(() => null);
-  if (!view) return;
+  if (!view || page.asked.get(widget.id) !== asking) {
+    if (!view && page.asked.get(widget.id) === asking) page.asked.delete(widget.id);
+    return null;
+  }
+  const before = page.views.get(widget.id);
   page.views.set(widget.id, view);
   figure.dataset.entry = String(view.entry);
   await showWidgetPicture(figure, widget, view); // web/motion.js
+  // The picture's text alternative changes with the picture.
+  const image = $(".widget-image", figure);
+  image.alt = describe(view);
+  image.dataset.texts = JSON.stringify(view.texts);
+  const tappedAt = page.tapped.get(widget.id);
+  const ownTap = tappedAt !== undefined;
+  if (ownTap && view.generation !== tappedAt) page.tapped.delete(widget.id);
   drawHits(figure, widget, view);
-  drawTexts(figure, view);
+  const changed = before && describe(before) !== describe(view) && !ownTap;
+  return changed ? figure.dataset.title : null;
 }
 
-// Swaps the picture only once the new one has loaded, so that a change never flickers.
-function showImage(img, url) {
-  if (img.dataset.src === url) return Promise.resolve();
-  return new Promise((resolve) => {
-    const next = new Image();
-    next.onload = () => { img.src = url; img.dataset.src = url; resolve(); };
-    next.onerror = () => resolve();
-    next.src = url;
-  });
+// At most three view requests at a time. The server draws one picture at a time anyway, and the
+// browser opens only six connections to it (one is the event stream): with every widget's view
+// asked at once, the pictures of the views already answered waited for a free connection.
+const turns = { running: 0, waiting: [] };
+async function inTurn(ask) {
+  if (turns.running >= 3) await new Promise((go) => turns.waiting.push(go));
+  turns.running++;
+  try {
+    return await ask();
+  } finally {
+    turns.running--;
+    turns.waiting.shift()?.();
+  }
 }
 
+// The picture's one text alternative: what it shows, in reading order.
+function describe(view) {
+  return view.description ?? view.texts.map((t) => t.text).join(", ");
+}
+
+// The regions of the picture that take taps, as buttons over it that say what each does. They are
+// updated in place (keyed by what they act on), so a focused tick keeps the focus when the
+// widget is drawn again and Space undoes the tick.
 function drawHits(figure, widget, view) {
   const hits = $(".widget-hits", figure);
+  hits.setAttribute("aria-label", figure.dataset.title);
   // The widget URL takes the taps that no link or button takes: it lies beneath them all.
-  const regions = [...view.regions.filter((r) => r.kind === "widgetURL"), ...view.regions.filter((r) => r.kind !== "widgetURL")];
-  hits.replaceChildren(...regions.map((region) => {
+  const isWidgetUrl = (r) => r.kind === "widgetURL";
+  const regions = [...view.regions.filter(isWidgetUrl), ...view.regions.filter((r) => !isWidgetUrl(r))];
+  const seen = new Map();
+  const keyOf = (region) => {
+    const k = `${region.kind}|${region.intent || ""}|${region.subject || region.label}`;
+    seen.set(k, (seen.get(k) || 0) + 1);
+    return `${k}|${seen.get(k)}`;
+  };
+  const awaiting = page.tapped.has(widget.id);
+  syncChildren(hits, regions, keyOf, () => {
     const button = document.createElement("button");
     button.type = "button";
-    button.className = `hit hit-${region.kind}`;
-    button.style.left = `${(region.x / widget.width) * 100}%`;
-    button.style.top = `${(region.y / widget.height) * 100}%`;
-    button.style.width = `${(region.width / widget.width) * 100}%`;
-    button.style.height = `${(region.height / widget.height) * 100}%`;
-    button.setAttribute("aria-label", region.label || (region.kind === "button" ? "Button" : "Open"));
-    if (region.intent) button.dataset.intent = region.intent;
     button.addEventListener("click", (event) => {
       event.stopPropagation();
+      const region = button.region;
       const frame = $(".widget-frame", figure);
       const box = frame.getBoundingClientRect();
       const scale = scaleOf(frame);
       // A keyboard press has no pointer position: tap the region's middle.
       const x = event.detail === 0 ? region.x + region.width / 2 : (event.clientX - box.left) * scale;
       const y = event.detail === 0 ? region.y + region.height / 2 : (event.clientY - box.top) * scale;
-      tap(widget.id, x, y);
+      tapRegion(figure, button, x, y);
     });
     return button;
-  }));
-}
-
-function drawTexts(figure, view) {
-  const list = $(".widget-texts", figure);
-  list.replaceChildren(...view.texts.map((text) => {
-    const item = document.createElement("li");
-    item.textContent = text.struck ? `${text.text} (ticked)` : text.text;
-    item.dataset.text = text.text;
-    if (text.struck) item.className = "struck";
-    return item;
-  }));
-  $(".widget-image", figure).alt = view.texts.map((t) => t.text).join(", ");
+  }, (button, region) => {
+    button.region = region;
+    button.className = `hit hit-${region.kind}`;
+    button.style.left = `${(region.x / widget.width) * 100}%`;
+    button.style.top = `${(region.y / widget.height) * 100}%`;
+    button.style.width = `${(region.width / widget.width) * 100}%`;
+    button.style.height = `${(region.height / widget.height) * 100}%`;
+    if (region.intent) button.dataset.intent = region.intent;
+    // Until the drawn entry of a tapped tick comes, the tap's own answer stands.
+    if (awaiting && button.classList.contains("awaiting")) return;
+    button.classList.remove("awaiting");
+    button.setAttribute("aria-label", region.label || (region.kind === "link" ? "Open" : "Button"));
+    if (region.pressed === undefined) button.removeAttribute("aria-pressed");
+    else button.setAttribute("aria-pressed", String(region.pressed));
+  });
+  if (!awaiting) hits.querySelectorAll(".awaiting").forEach((button) => button.classList.remove("awaiting"));
 }
 
 function drawTimeline() {
-  document.querySelectorAll(".widget").forEach((figure) =>
-    figure.classList.toggle("selected", figure.dataset.id === page.selected));
+  document.querySelectorAll(".widget").forEach((figure) => {
+    figure.classList.toggle("selected", figure.dataset.id === page.selected);
+    $(".widget-timeline", figure).setAttribute("aria-pressed", String(figure.dataset.id === page.selected));
+  });
   const widget = page.state && page.state.widgets.find((w) => w.id === page.selected);
   $("#timeline-hint").hidden = !!widget;
   $("#timeline-body").hidden = !widget;
@@ -367,33 +502,39 @@ function drawTimeline() {
   const looked = page.looking.get(widget.id);
   $("#timeline-widget").textContent =
     `${widget.name} · ${familyNames[widget.family] || widget.family} · ${widget.entries.length} entries, then ask again (atEnd)`;
-  const list = $("#timeline-entries");
-  list.replaceChildren(...widget.entries.map((entry, index) => {
+  syncChildren($("#timeline-entries"), widget.entries, (entry, index) => String(index), (entry, index) => {
     const item = document.createElement("li");
-    item.dataset.date = entry.date;
-    if (index === widget.current) item.classList.add("current");
-    if (looked === index) item.classList.add("looked");
     const button = document.createElement("button");
     button.type = "button";
-    button.title = index === widget.current ? "Shown now" : "Look at this entry without changing the clock";
     const number = document.createElement("span");
     number.className = "index";
-    number.textContent = index + 1;
     const date = document.createElement("span");
     date.className = "date";
-    date.textContent = formatMoment(entry.date) + (index === widget.current ? "  ← now" : "");
     const causes = document.createElement("span");
     causes.className = "causes";
-    causes.textContent = entry.causes.join("; ");
     button.append(number, date, causes);
     button.addEventListener("click", () => {
-      if (index === widget.current) page.looking.delete(widget.id);
-      else page.looking.set(widget.id, index);
+      const shown = page.state.widgets.find((w) => w.id === page.selected);
+      if (!shown) return;
+      if (index === shown.current) page.looking.delete(shown.id);
+      else page.looking.set(shown.id, index);
       refresh();
     });
     item.append(button);
     return item;
-  }));
+  }, (item, entry, index) => {
+    const now = index === widget.current;
+    item.dataset.date = entry.date;
+    item.classList.toggle("current", now);
+    item.classList.toggle("looked", looked === index);
+    const button = $("button", item);
+    button.title = now ? "Shown now" : "Look at this entry without changing the clock";
+    if (now) button.setAttribute("aria-current", "true");
+    else button.removeAttribute("aria-current");
+    $(".index", item).textContent = index + 1;
+    $(".date", item).textContent = formatMoment(entry.date) + (now ? "  ← now" : "");
+    $(".causes", item).textContent = entry.causes.join("; ");
+  });
   $("#timeline-left").textContent = (widget.left || []).join(" ");
   const view = page.views.get(widget.id);
   $("#timeline-entry").textContent = view && view.entryJson ? JSON.stringify(view.entryJson, null, 1) : "";
@@ -404,10 +545,55 @@ function drawTimeline() {
 async function tap(id, x, y) {
   const looked = page.looking.get(id);
   try {
-    await api("POST", `/api/widgets/${encodeURIComponent(id)}/tap`,
+    return await api("POST", `/api/widgets/${encodeURIComponent(id)}/tap`,
       looked === undefined ? { x, y } : { x, y, entry: looked });
   } catch (error) {
     report(error);
+    return null;
+  }
+}
+
+// A tap on a region. A tick answers at once with the box it will show (pressed or not) and its
+// new name; the drawn entry follows when the server has it. The outcome is announced.
+async function tapRegion(figure, button, x, y) {
+  const region = button.region;
+  const id = figure.dataset.id;
+  const toggles = region.pressed !== undefined && region.labelAfterTap;
+  page.quietUntil = performance.now() + 2000;
+  const before = { label: button.getAttribute("aria-label"), pressed: button.getAttribute("aria-pressed") };
+  if (toggles) {
+    const pressed = button.getAttribute("aria-pressed") !== "true";
+    button.setAttribute("aria-pressed", String(pressed));
+    button.setAttribute("aria-label", pressed ? region.labelAfterTap : region.label);
+    if (region.pressed === pressed) button.classList.remove("awaiting");
+    else button.classList.add("awaiting");
+    const view = page.views.get(id);
+    const generation = view ? view.generation : -1;
+    page.tapped.set(id, generation);
+    // A tap that changed nothing brings no new entry: the drawn one stands again.
+    setTimeout(() => {
+      if (page.tapped.get(id) !== generation) return;
+      page.tapped.delete(id);
+      const widget = page.state.widgets.find((w) => w.id === id);
+      if (widget && page.views.get(id)) drawHits(figure, widget, page.views.get(id));
+    }, 2000);
+  }
+  const answer = await tap(id, x, y);
+  if (!answer) {
+    if (toggles) {
+      page.tapped.delete(id);
+      button.classList.remove("awaiting");
+      button.setAttribute("aria-label", before.label);
+      if (before.pressed === null) button.removeAttribute("aria-pressed");
+      else button.setAttribute("aria-pressed", before.pressed);
+    }
+    return;
+  }
+  if (toggles) {
+    const done = button.getAttribute("aria-pressed") === "true";
+    announce(done ? `Completed ${region.subject}` : `${region.subject} is no longer completed`);
+  } else if (answer.outcome === "openedURL") {
+    announce(`Opened: ${region.label}`);
   }
 }
 
@@ -443,15 +629,20 @@ async function configure(id) {
     if (!picked) return;
     try {
       await api("POST", `/api/widgets/${encodeURIComponent(id)}/configuration`, { place: picked.value });
+      announce(`${widget ? widget.name : "The widget"} now shows ${picked.parentElement.textContent}`);
     } catch (error) { report(error); }
   }, { once: true });
 }
 
-function setScheme(scheme) {
-  page.scheme = scheme;
-  localStorage.setItem("larkspin.scheme", scheme);
-  document.documentElement.classList.toggle("dark", scheme === "dark");
-  document.querySelectorAll("input[name=scheme]").forEach((radio) => { radio.checked = radio.value === scheme; });
+// Shows the chosen scheme, or the browser's preference while the person has chosen none; a
+// choice is remembered, "Automatic" forgets it.
+function setScheme(choice) {
+  page.choice = choice;
+  if (choice === "auto") localStorage.removeItem("larkspin.scheme");
+  else localStorage.setItem("larkspin.scheme", choice);
+  page.scheme = choice === "auto" ? (darkQuery.matches ? "dark" : "light") : choice;
+  document.documentElement.classList.toggle("dark", page.scheme === "dark");
+  document.querySelectorAll("input[name=scheme]").forEach((radio) => { radio.checked = radio.value === choice; });
 }
 
 // The moment field speaks the wall-clock time of the widgets' time zone, not the browser's.
@@ -486,9 +677,15 @@ function momentOfInput(value) {
 }
 
 function wire() {
-  setScheme(page.scheme);
+  setScheme(page.choice);
   document.querySelectorAll("input[name=scheme]").forEach((radio) =>
     radio.addEventListener("change", () => { setScheme(radio.value); refresh(); }));
+  darkQuery.addEventListener("change", () => {
+    if (page.choice !== "auto") return;
+    setScheme("auto");
+    refresh();
+  });
+  $("#problem-dismiss").addEventListener("click", () => { $("#problem").hidden = true; });
   $("#clock-real").addEventListener("click", () => setClock({ mode: "real" }));
   document.querySelectorAll("#clock-panel [data-rate]").forEach((button) =>
     button.addEventListener("click", () => setClock({ rate: Number(button.dataset.rate) })));

@@ -9,9 +9,9 @@ const motion = {
   mode: ["fullColor", "accented", "vibrant"].includes(localStorage.getItem("larkspin.mode"))
     ? localStorage.getItem("larkspin.mode") : "fullColor",
   windowInFront: false,
-  frames: 12,        // frames the server draws for one move
+  frames: 8,         // frames the server draws for one move; the page blends between them
   duration: 350,     // ms: the transition curve's duration
-  waitForMove: 600,  // ms the page waits for the move's frames before it shows the new picture
+  waitForMove: 1200, // ms the page waits for the move's frames before it shows the new picture
 };
 
 function shownMode() {
@@ -36,6 +36,20 @@ async function decodedImage(url) {
     return image;
   } catch {
     return null;
+  }
+}
+
+// A move's frames cost the server far more than a picture: when many widgets move at once (a
+// rewritten shared folder moves them all), only the first few play, the rest just change.
+const stripRequests = { running: 0, limit: 3 };
+
+async function stripImage(url) {
+  if (stripRequests.running >= stripRequests.limit) return null;
+  stripRequests.running++;
+  try {
+    return await decodedImage(url);
+  } finally {
+    stripRequests.running--;
   }
 }
 
@@ -78,7 +92,7 @@ function playStrip(figure, strip, img, url) {
   const start = performance.now();
   const step = async (now) => {
     if (!canvas.isConnected) return; // a newer picture took over
-    const t = Math.min(1, (now - start) / motion.duration);
+    const t = Math.max(0, Math.min(1, (now - start) / motion.duration));
     drawAt(t);
     if (t < 1) {
       requestAnimationFrame(step);
@@ -93,8 +107,14 @@ function playStrip(figure, strip, img, url) {
 }
 
 // Shows the view's entry in the widget's frame: with the move from the picture on screen when
-// the widget went on to another entry, else at once. Resolves once the new picture is ready.
-async function showWidgetPicture(figure, widget, view) {
+// the widget went on to another entry, else at once. The page's other updates do not wait for
+// it: a move's frames may take the server a while on a busy machine.
+function showWidgetPicture(figure, widget, view) {
+  showPicture(figure, widget, view).catch((error) => console.error(error));
+  return Promise.resolve();
+}
+
+async function showPicture(figure, widget, view) {
   const img = figure.querySelector(".widget-image");
   const next = {
     entry: view.entry, generation: generationOfView(view), scheme: page.scheme, mode: shownMode(),
@@ -109,9 +129,9 @@ async function showWidgetPicture(figure, widget, view) {
     (before.entry !== next.entry || before.generation !== next.generation) &&
     !page.looking.has(widget.id) && !matchMedia("(prefers-reduced-motion: reduce)").matches;
   const strip = moved
-    ? decodedImage(`/api/widgets/${encodeURIComponent(widget.id)}/transition?from=${before.entry}` +
+    ? stripImage(`/api/widgets/${encodeURIComponent(widget.id)}/transition?from=${before.entry}` +
         `&fromg=${before.generation}&entry=${next.entry}&g=${next.generation}&scheme=${next.scheme}` +
-        `&mode=${next.mode}&frames=${motion.frames}`)
+        `&mode=${next.mode}&frames=${motion.frames}&scale=${devicePixelRatio > 1 ? 2 : 1}`)
     : null;
   const picture = decodedImage(url);
   // The strip ends on the new picture; without it in time, the new picture is shown at once.

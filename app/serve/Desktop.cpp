@@ -5,6 +5,7 @@
 #include "model/Configuration.h"
 #include "platform/foundation/DesktopOpener.h"
 #include "platform/foundation/Files.h"
+#include "serve/RegionWords.h"
 #include "timeline/LarkspinEntry.h"
 
 #include <charconv>
@@ -240,6 +241,7 @@ Reply Desktop::view(std::string_view id, std::optional<long> entry, std::string_
     std::variant<ShownPicture, Reply> found = shownPicture(id, entry, scheme);
     if (const Reply* refused = std::get_if<Reply>(&found)) return *refused;
     const auto& [shown, drawn] = std::get<ShownPicture>(found);
+    const auto* larkspinEntry = shown.timeline.entries[shown.entry].as<larkspin::LarkspinEntry>();
     std::string image = "/api/widgets/" + std::string(id) +
                         "/image?entry=" + std::to_string(shown.entry) +
                         "&scheme=" + std::string(scheme) + "&g=" + std::to_string(shown.generation);
@@ -247,11 +249,10 @@ Reply Desktop::view(std::string_view id, std::optional<long> entry, std::string_
                        {"generation", shown.generation},
                        {"date", milliseconds(shown.timeline.entries[shown.entry].date)},
                        {"image", image},
-                       {"regions", regionsJson(drawn->regions, parts_.host)},
-                       {"texts", textsJson(drawn->texts)}};
-    if (const auto* larkspinEntry =
-            shown.timeline.entries[shown.entry].as<larkspin::LarkspinEntry>())
-        answer["entryJson"] = entryJson(*larkspinEntry);
+                       {"regions", regionsJson(drawn->regions, parts_.host, larkspinEntry)},
+                       {"texts", textsJson(drawn->texts)},
+                       {"description", pictureDescription(drawn->texts)}};
+    if (larkspinEntry) answer["entryJson"] = entryJson(*larkspinEntry);
     return Reply::json(200, dump(answer));
 }
 

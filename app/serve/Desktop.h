@@ -94,7 +94,8 @@ public:
     // The move from an earlier picture the page showed to an entry's, as a strip of frames.
     Reply transitionStrip(std::string_view id, long fromEntry, std::uint64_t fromGeneration,
                           std::optional<long> entry, std::optional<std::uint64_t> generation,
-                          std::string_view scheme, std::string_view mode, int frames);
+                          std::string_view scheme, std::string_view mode, int frames,
+                          int pixelsPerPoint);
 
 private:
     // What a request for one of the widget's entries resolves to.

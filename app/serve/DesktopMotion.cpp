@@ -52,8 +52,11 @@ Reply Desktop::modeImage(std::string_view id, std::optional<long> entry,
 
 Reply Desktop::transitionStrip(std::string_view id, long fromEntry, std::uint64_t fromGeneration,
                                std::optional<long> entry, std::optional<std::uint64_t> generation,
-                               std::string_view scheme, std::string_view mode, int frames) {
+                               std::string_view scheme, std::string_view mode, int frames,
+                               int pixelsPerPoint) {
     if (frames < 2 || frames > 30) return Reply::error(400, "frames must be from 2 to 30");
+    if (pixelsPerPoint != 1 && pixelsPerPoint != 2)
+        return Reply::error(400, "scale must be 1 or 2");
     auto from = motionPicture(id, fromEntry, fromGeneration, scheme, mode);
     if (const Reply* refused = std::get_if<Reply>(&from)) return *refused;
     auto to = motionPicture(id, entry, generation, scheme, mode);
@@ -61,7 +64,7 @@ Reply Desktop::transitionStrip(std::string_view id, long fromEntry, std::uint64_
     auto& a = std::get<MotionPictures::Picture>(from);
     auto& b = std::get<MotionPictures::Picture>(to);
     if (a->size != b->size) return Reply::error(409, "the pictures differ in size");
-    return Reply{200, motion_.strip(a, b, frames), "image/png"};
+    return Reply{200, motion_.strip(a, b, frames, pixelsPerPoint), "image/png"};
 }
 
 } // namespace serve

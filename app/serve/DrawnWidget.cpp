@@ -1,6 +1,7 @@
 #include "serve/DrawnWidget.h"
 
 #include "platform/ui/render/WidgetRenderer.h"
+#include "serve/RecentPictures.h"
 
 namespace serve {
 namespace {
@@ -42,6 +43,9 @@ std::vector<platform::ui::HitRegion> widgetRegions(const platform::ui::NodePtr& 
 
 std::shared_ptr<const DrawnWidget> drawWidget(const platform::ui::NodePtr& content,
                                               const platform::EnvironmentValues& environment) {
+    static RecentPictures recent(32);
+    std::string key = RecentPictures::keyOf(*content, environment);
+    if (std::shared_ptr<const DrawnWidget> same = recent.find(key)) return same;
     const platform::ui::WidgetRenderer& drawer = renderer();
     platform::ui::WidgetPicture picture = drawer.render(content, environment);
     auto drawn = std::make_shared<DrawnWidget>();
@@ -49,6 +53,7 @@ std::shared_ptr<const DrawnWidget> drawWidget(const platform::ui::NodePtr& conte
     drawn->png = drawer.png(picture, drawn->scale);
     drawn->regions = std::move(picture.hitRegions);
     drawn->texts = widgetTexts(*content);
+    recent.keep(std::move(key), drawn);
     return drawn;
 }
 

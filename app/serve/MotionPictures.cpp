@@ -33,7 +33,8 @@ std::string MotionPictures::png(const Picture& picture) const {
     return renderer_.png(*picture, scale);
 }
 
-std::string MotionPictures::strip(const Picture& from, const Picture& to, int frames) const {
+std::string MotionPictures::strip(const Picture& from, const Picture& to, int frames,
+                                  double pixelsPerPoint) const {
     ui::EntryTransition transition = renderer_.transition(*from, *to);
     const ui::TransitionCurve curve;
     ui::DisplayList strip;
@@ -43,7 +44,7 @@ std::string MotionPictures::strip(const Picture& from, const Picture& to, int fr
             transition.at(curve.progress(curve.frameTime(i, frames))), 0, to->size.height * i);
         std::move(frame.items.begin(), frame.items.end(), std::back_inserter(strip.items));
     }
-    return renderer_.png(strip, scale);
+    return renderer_.png(strip, pixelsPerPoint);
 }
 
 } // namespace serve

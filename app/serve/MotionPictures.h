@@ -36,8 +36,11 @@ public:
 
     std::string png(const Picture& picture) const;
     // `frames` moments of the move, evenly spaced in time along the transition curve, stacked
-    // top to bottom in one PNG (the first is `from`, the last `to`).
-    std::string strip(const Picture& from, const Picture& to, int frames) const;
+    // top to bottom in one PNG at `pixelsPerPoint` (the first is `from`, the last `to`). A
+    // screen of 1 pixel per point needs a quarter of the pixels, which makes the strip much
+    // quicker to encode.
+    std::string strip(const Picture& from, const Picture& to, int frames,
+                      double pixelsPerPoint = scale) const;
 
     static constexpr double scale = 2; // pixels per point
     static constexpr std::size_t kept = 96;

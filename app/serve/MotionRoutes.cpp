@@ -56,6 +56,7 @@ void addMotionRoutes(httplib::Server& server, Desktop& desktop) {
         auto entry = number<long>(request, "entry", bad);
         auto generation = number<std::uint64_t>(request, "g", bad);
         auto frames = number<int>(request, "frames", bad);
+        auto pixelsPerPoint = number<int>(request, "scale", bad);
         if (bad || !from || !fromGeneration)
             return answer(response,
                           Reply::error(400, "from and fromg are needed, as whole "
@@ -64,7 +65,8 @@ void addMotionRoutes(httplib::Server& server, Desktop& desktop) {
         answer(response,
                desktop.transitionStrip(request.matches[1].str(), *from, *fromGeneration, entry,
                                        generation, text(request, "scheme", "light"),
-                                       text(request, "mode", "fullColor"), frames.value_or(12)),
+                                       text(request, "mode", "fullColor"), frames.value_or(12),
+                                       pixelsPerPoint.value_or(2)),
                generation.has_value());
     });
 }

@@ -4,6 +4,7 @@
 #include "serve/ClockPresets.h"
 #include "serve/Desktop.h"
 #include "serve/DrawnWidget.h"
+#include "serve/RegionWords.h"
 #include "serve/SharedFileNotes.h"
 #include "serve/TimelineStory.h"
 #include "timeline/LarkspinEntry.h"
@@ -192,15 +193,21 @@ PageJson stateJson(const DesktopParts& parts, const DesktopNews& news) {
 }
 
 PageJson regionsJson(const std::vector<platform::ui::HitRegion>& regions,
-                     const platform::WidgetHost& host) {
+                     const platform::WidgetHost& host, const larkspin::LarkspinEntry* entry) {
     PageJson list = PageJson::array();
     for (const platform::ui::HitRegion& region : regions) {
+        RegionWords words = regionWords(region, entry, regionLabel(region, host));
         PageJson item = {{"x", region.rect.x},
                          {"y", region.rect.y},
                          {"width", region.rect.width},
                          {"height", region.rect.height},
                          {"kind", platform::ui::name(region.kind)},
-                         {"label", regionLabel(region, host)}};
+                         {"label", words.label},
+                         {"subject", words.subject}};
+        if (words.pressed) {
+            item["pressed"] = *words.pressed;
+            item["labelAfterTap"] = words.labelAfterTap;
+        }
         if (region.kind == platform::ui::HitRegion::Kind::button)
             item["intent"] = region.intent.type;
         list.push_back(item);

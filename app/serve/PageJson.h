@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace larkspin {
+struct LarkspinEntry;
+}
+
 namespace serve {
 
 struct DesktopParts;
@@ -44,8 +48,10 @@ PageJson stateJson(const DesktopParts& parts, const DesktopNews& news);
 
 // A widget's tap regions with what each does in words for the page's buttons. Kinds are named
 // as `render` names them in index.json.
+// With the entry drawn, each region also says what it acts on (RegionWords).
 PageJson regionsJson(const std::vector<platform::ui::HitRegion>& regions,
-                     const platform::WidgetHost& host);
+                     const platform::WidgetHost& host,
+                     const larkspin::LarkspinEntry* entry = nullptr);
 PageJson textsJson(const std::vector<WidgetText>& texts);
 
 // The entry shown at `now`: the last whose date has come, or the first when none has.

@@ -44,10 +44,17 @@ private:
     std::atomic<std::size_t>& open_;
 };
 
+// httplib compresses a body typed exactly "application/json" with Brotli at its slowest setting
+// whenever the browser accepts it: that took most of the time of every answer, and saves nothing
+// on loopback. A type with its charset is left as it is.
+std::string uncompressedType(const std::string& type) {
+    return type == "application/json" ? "application/json; charset=utf-8" : type;
+}
+
 void send(httplib::Response& response, const Reply& reply) {
     response.status = reply.status;
     response.set_header("Cache-Control", "no-store");
-    response.set_content(reply.body, reply.type.c_str());
+    response.set_content(reply.body, uncompressedType(reply.type).c_str());
 }
 
 void refuse(httplib::Response& response, int status, std::string_view reason) {

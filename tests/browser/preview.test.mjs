@@ -5,8 +5,11 @@
 // node preview.test.mjs ADDRESS FOLDER [CHROMIUM]
 import { chromium } from "playwright-core";
 import { mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
 const [address, folder, executablePath = "/usr/bin/chromium"] = process.argv.slice(2);
 if (!address || !folder) {
@@ -45,14 +48,29 @@ const context = await chromium.launchPersistentContext(userDataDir, {
 try {
   const page = context.pages()[0] || await context.newPage();
   page.on("pageerror", (error) => console.log(`     page error: ${error.message}`));
-  page.on("dialog", (dialog) => { console.log(`     page alert: ${dialog.message()}`); dialog.dismiss(); });
+  // The page says its errors in the page: every dialog box it opens is counted as a fault.
+  const dialogs = [];
+  page.on("dialog", (dialog) => { dialogs.push(dialog.message()); dialog.dismiss(); });
 
   // The widgets of one kind and family, as figures on the desktop.
   const widget = (kindSuffix, family) =>
     page.locator(`figure.widget[data-kind$="${kindSuffix}"][data-family="${family}"]`).first();
-  // What a widget's picture says, as its screen-reader texts: [{text, struck}].
-  const textsOf = (figure) => figure.locator(".widget-texts li").evaluateAll((items) =>
-    items.map((item) => ({ text: item.dataset.text, struck: item.classList.contains("struck") })));
+  // What a widget's picture shows, as the server listed its texts: [{text, struck}].
+  const textsOf = async (figure) => JSON.parse(await figure.locator(".widget-image").getAttribute("data-texts") || "[]");
+  // The tick buttons of a widget.
+  const ticksOf = (figure) => figure.locator(".hit[data-intent]");
+  // WCAG 2.2 A and AA violations axe finds on the page as it is now: the hit regions inside a
+  // widget's picture are left out of the target-size rule only (their size is the widget's design).
+  async function axeViolations() {
+    if (!(await page.evaluate(() => typeof window.axe === "object"))) await page.evaluate(axeSource);
+    return page.evaluate(async () => {
+      const tags = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa"];
+      const all = await axe.run(document, { runOnly: { type: "tag", values: tags }, rules: { "target-size": { enabled: false } } });
+      const sizes = await axe.run({ include: [document], exclude: [[".widget-hits"]] }, { runOnly: ["target-size"] });
+      return [...all.violations, ...sizes.violations].map((v) =>
+        `${v.id}: ${v.nodes.length} × ${v.nodes.slice(0, 3).map((n) => n.target.join(" ")).join(", ")}`);
+    });
+  }
   async function waitFor(what, condition, timeout = 5000) {
     const until = Date.now() + timeout;
     for (;;) {
@@ -80,9 +98,9 @@ try {
   const today = widget(".widget.today", "systemMedium");
 
   await check("ticking a reminder strikes it through, and it leaves after about 3 s", async () => {
-    await waitFor("a tick button", async () => (await today.locator(".hit-button").count()) > 0);
+    await waitFor("a tick button", async () => (await ticksOf(today).count()) > 0);
     const tappedAt = Date.now();
-    await today.locator(".hit-button").first().click();
+    await ticksOf(today).first().click();
     const struck = await waitFor("a struck row", async () => (await textsOf(today)).find((t) => t.struck), 2500);
     await waitFor(`“${struck.text}” to leave`, async () =>
       !(await textsOf(today)).some((t) => t.text === struck.text), 6000);
@@ -92,8 +110,8 @@ try {
   });
 
   await check("a second tap within 3 s undoes the tick and the row stays", async () => {
-    await waitFor("a tick button", async () => (await today.locator(".hit-button").count()) > 0);
-    const tick = today.locator(".hit-button").first();
+    await waitFor("a tick button", async () => (await ticksOf(today).count()) > 0);
+    const tick = ticksOf(today).first();
     await tick.click();
     // The second tap must come within the 3 s of the first.
     const struck = await waitFor("a struck row", async () => (await textsOf(today)).find((t) => t.struck), 2000);
@@ -105,8 +123,107 @@ try {
     expect(texts.some((t) => t.text === struck.text && !t.struck), `“${struck.text}” is still listed, unticked`);
   });
 
+  await check("every tap region is a control naming what it does; the widget's buttons name their widget", async () => {
+    const snapshot = JSON.parse(readFileSync(join(folder, "widgets.json"), "utf8"));
+    await waitFor("ticks unpressed", async () => (await ticksOf(today).evaluateAll((ticks) =>
+      ticks.every((t) => t.getAttribute("aria-pressed") === "false"))));
+    const ticks = await ticksOf(today).evaluateAll((ticks) => ticks.map((t) => t.getAttribute("aria-label")));
+    const titles = new Set(snapshot.reminders.map((r) => r.title));
+    expect(ticks.length > 1 && ticks.every((label) => /^Complete /.test(label) && titles.has(label.slice(9))),
+      `each tick completes a reminder of the snapshot, by its title: ${ticks}`);
+    expect(new Set(ticks).size === ticks.length, `no two ticks are named alike: ${ticks}`);
+    const coming = widget(".widget.comingUp", "systemLarge");
+    const links = await coming.locator(".hit-link").evaluateAll((links) => links.map((l) => l.getAttribute("aria-label")));
+    const meetings = new Set(snapshot.meetings.map((m) => `Open ${m.title}`));
+    expect(links.length > 0 && links.every((label) => meetings.has(label)), `each row opens its meeting: ${links}`);
+    const actions = await widget(".widget.actions", "systemMedium").locator(".hit-link")
+      .evaluateAll((links) => links.map((l) => l.getAttribute("aria-label")));
+    expect(actions.join("|") === "New Meeting|New Note|Ramble", `the quick actions say what they make: ${actions}`);
+
+    const caption = await today.locator(".widget-title").textContent();
+    for (const [tool, name] of [[".widget-timeline", `Timeline of ${caption}`], [".widget-remove", `Remove ${caption}`]])
+      expect(await today.locator(tool).getAttribute("aria-label") === name, `${tool} is named “${name}”`);
+    const large = widget(".widget.today", "systemLarge");
+    const largeTitle = await large.locator(".widget-title").textContent();
+    expect(await large.locator(".widget-configure").getAttribute("aria-label") === `Edit ${largeTitle}`, "Edit names its widget");
+
+    // The picture's one text alternative is what it shows in reading order; no second copy.
+    const texts = await textsOf(today);
+    const alt = await today.locator(".widget-image").getAttribute("alt");
+    expect(alt === texts.map((t) => t.text + (t.struck ? " (completed)" : "")).join(", "), `the picture says its texts in order: ${alt}`);
+    const title = texts.find((t) => titles.has(t.text)).text;
+    const copies = await today.evaluate((figure, title) =>
+      [...figure.querySelectorAll("*")].filter((e) => e.children.length === 0 && e.textContent.includes(title)).length, title);
+    expect(copies === 0, `“${title}” is said once, by the picture`);
+  });
+
+  await check("from the keyboard, Space ticks and Space again undoes it, the focus staying on the tick", async () => {
+    const tick = ticksOf(today).first();
+    await waitFor("the tick unpressed", async () => (await tick.getAttribute("aria-pressed")) === "false");
+    const name = await tick.getAttribute("aria-label");
+    const reminder = name.slice("Complete ".length);
+    await tick.focus();
+    await page.keyboard.press("Space");
+    await waitFor("the drawn tick", async () => (await textsOf(today)).some((t) => t.text === reminder && t.struck), 2500);
+    const focused = () => page.evaluate(() => [document.activeElement.getAttribute("aria-label"), document.activeElement.getAttribute("aria-pressed")]);
+    const [ticked, pressed] = await focused();
+    expect(ticked === `Undo completing ${reminder}` && pressed === "true", `the focused tick is pressed: ${ticked}, ${pressed}`);
+    await waitFor("the tick announced", async () => (await page.locator("#announcer").textContent()).includes(`Completed ${reminder}`), 1000);
+    await page.keyboard.press("Space");
+    await waitFor(`“${reminder}” no longer struck`, async () =>
+      (await textsOf(today)).some((t) => t.text === reminder && !t.struck), 2500);
+    await new Promise((resolve) => setTimeout(resolve, 3500));
+    expect((await textsOf(today)).some((t) => t.text === reminder && !t.struck), `“${reminder}” is still listed, unticked`);
+    const [after, afterPressed] = await focused();
+    expect(after === name && afterPressed === "false", `the focus is still on the tick: ${after}`);
+  });
+
+  await check("axe finds no WCAG 2.2 AA violation in light and dark", async () => {
+    for (const scheme of ["light", "dark"]) {
+      await page.locator(`input[name=scheme][value=${scheme}]`).check();
+      await waitFor(`the ${scheme} pictures`, async () => (await page.locator(".widget-image").evaluateAll((images, scheme) =>
+        images.every((img) => img.complete && (img.getAttribute("src") || "").includes(`scheme=${scheme}`)), scheme)), 10000);
+      const violations = await axeViolations();
+      expect(violations.length === 0, `${scheme}:\n       ${violations.join("\n       ")}`);
+    }
+    await page.locator("input[name=scheme][value=auto]").check();
+  });
+
+  await check("the scheme follows the browser until the person chooses one, and the choice is kept", async () => {
+    const dark = () => page.evaluate(() => document.documentElement.classList.contains("dark"));
+    for (const preferred of ["dark", "light"]) {
+      await page.emulateMedia({ colorScheme: preferred });
+      await waitFor(`the page ${preferred}`, async () => (await dark()) === (preferred === "dark"));
+    }
+    await page.locator("input[name=scheme][value=light]").check();
+    await page.emulateMedia({ colorScheme: "dark" });
+    await page.reload();
+    await waitFor("the page drawn", async () => (await page.locator("figure.widget").count()) === 8);
+    expect(!(await dark()), "the chosen light scheme outlives a reload and the browser's dark preference");
+    expect(await page.locator("input[name=scheme][value=light]").isChecked(), "the choice is shown");
+    await page.locator("input[name=scheme][value=auto]").check();
+    await waitFor("the browser's dark preference again", dark);
+    await page.emulateMedia({ colorScheme: "light" });
+  });
+
+  await check("an error is said in the page, never in a dialog box", async () => {
+    await waitFor("the scenario menu", () => page.locator("#scenario").isVisible());
+    await page.evaluate(() => {
+      const select = document.querySelector("#scenario");
+      select.append(new Option("gone", "no-such-scenario"));
+      select.value = "no-such-scenario";
+      select.dispatchEvent(new Event("change"));
+    });
+    await waitFor("the error line", () => page.locator("#problem").isVisible());
+    expect((await page.locator("#problem-text").textContent()).includes("no such scenario"), "the server's reason is shown");
+    expect(await page.locator("#problem").getAttribute("role") === "alert", "the error line is an alert region");
+    expect(dialogs.length === 0, `no dialog box: ${dialogs}`);
+    await page.locator("#problem-dismiss").click();
+    await page.evaluate(() => document.querySelector("#scenario option[value=no-such-scenario]")?.remove());
+  });
+
   await check("a tick plays its moves: sampled while they run, they end on the next entry", async () => {
-    await waitFor("a tick button", async () => (await today.locator(".hit-intent").count()) > 0);
+    await waitFor("a tick button", async () => (await ticksOf(today).count()) > 0);
     const id = await today.getAttribute("data-id");
     // Samples every display frame of the moves that play over the widget's picture.
     await page.evaluate((id) => {
@@ -121,19 +238,23 @@ try {
       };
       requestAnimationFrame(sample);
     }, id);
-    await today.locator(".hit-intent").first().click();
+    await ticksOf(today).first().click();
     const struck = await waitFor("a struck row", async () => (await textsOf(today)).find((t) => t.struck), 2500);
     await waitFor(`“${struck.text}” to leave`, async () =>
       !(await textsOf(today)).some((t) => t.text === struck.text), 6000);
-    await waitFor("the move to end", async () => (await today.locator(".widget-motion").count()) === 0, 2000);
+    // The move ends on the picture of the entry shown, with nothing left over it.
+    const shownPicture = () => today.evaluate((figure) => ({
+      src: figure.querySelector(".widget-image").dataset.src, entry: figure.dataset.entry,
+      moving: !!figure.querySelector(".widget-motion"),
+    }));
+    await waitFor("the move to end on the entry shown", async () => {
+      const shown = await shownPicture();
+      return !shown.moving && shown.src.includes(`entry=${shown.entry}&`);
+    }, 4000);
     const samples = await page.evaluate(() => window.motionSamples);
     const during = samples.filter((s) => s.progress > 0 && s.progress < 1);
     expect(during.length >= 3, `the moves were drawn in several frames: ${JSON.stringify(samples.slice(0, 20))}`);
     expect(during.every((s) => s.alpha > 0), "every sampled frame shows a picture");
-    const shown = await today.evaluate((figure) => ({
-      src: figure.querySelector(".widget-image").dataset.src, entry: figure.dataset.entry,
-    }));
-    expect(shown.src.includes(`entry=${shown.entry}&`), `the picture is the entry shown: ${JSON.stringify(shown)}`);
   });
 
   await check("the mode switch and a window in front redraw the widgets in the desktop's modes", async () => {
@@ -157,6 +278,10 @@ try {
     const choices = await dialog.locator(".choices label").allTextContents();
     expect(choices[0] === "Today", `Today is the first choice: ${choices}`);
     expect(choices.includes("Work"), `the demo's lists are offered: ${choices}`);
+    expect(await dialog.evaluate((sheet) => getComputedStyle(sheet).backgroundColor.match(/[\d.]+/g).length === 3 ||
+      Number(getComputedStyle(sheet).backgroundColor.match(/[\d.]+/g)[3]) === 1), "the sheet is opaque");
+    const violations = await axeViolations();
+    expect(violations.length === 0, `with the sheet open:\n       ${violations.join("\n       ")}`);
     await dialog.locator("label", { hasText: "Work" }).locator("input").check();
     await dialog.locator("#configure-done").click();
     await waitFor("the heading to say Work", async () => (await textsOf(large))[0]?.text === "Work");
@@ -201,6 +326,8 @@ try {
     await coming.locator(".widget-timeline").click();
     const entries = page.locator("#timeline-entries li");
     await waitFor("the timeline panel", async () => (await entries.count()) > 2);
+    const violations = await axeViolations();
+    expect(violations.length === 0, `with a timeline open:\n       ${violations.join("\n       ")}`);
     const strip = page.locator("#timeline-strip li");
     expect((await strip.count()) === (await entries.count()), "the strip shows every entry");
     await waitFor("the strip's pictures", () => strip.locator("img").evaluateAll((images) =>

@@ -71,11 +71,33 @@ TEST_F(TimelineCommands, TimelineDatesAndTheirCauses) {
     json timeline = answer(global() + "timeline " + larkspin::config::comingUpKind());
     ASSERT_EQ(timeline["entries"].size(), 3u);
     EXPECT_EQ(timeline["policy"], "atEnd");
-    for (const json& entry : timeline["entries"])
+    // The entries share one snapshot: its summary stands once, before them.
+    EXPECT_EQ(timeline["snapshot"]["reminders"], json::parse(R"(["r"])"));
+    std::vector<std::string> keys;
+    for (auto& [key, value] : timeline.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"entries", "policy", "snapshot"}));
+    for (const json& entry : timeline["entries"]) {
         EXPECT_EQ(entry["place"], "today");
+        EXPECT_FALSE(entry.contains("snapshot"));
+        EXPECT_EQ(entry.size(), 12u);
+    }
+    json now = answer(global() + "entry comingUp");
+    EXPECT_EQ(now["snapshot"], timeline["snapshot"]);
+    now.erase("snapshot");
+    EXPECT_EQ(timeline["entries"][0], now);
     json explained = answer(global() + "timeline today --explain");
     EXPECT_EQ(explained["dates"][1]["why"], json::parse(R"([{"cause": "due", "id": "r"}])"));
     EXPECT_EQ(explained["leftOut"]["beyondHorizon"][0]["why"][0]["cause"], "midnight");
+}
+
+TEST_F(TimelineCommands, ExplainSaysAReminderInBothListsOnce) {
+    const std::string r = R"({"id": "r", "title": "R", "due": )" + std::to_string(ten + 3600000) +
+                          R"(, "timed": true, "list": "L", "color": [], "flagged": false})";
+    write("widgets.json",
+          R"({"v": 1, "at": 0, "reminders": [)" + r + R"(], "more": [)" + r + R"(], "words": {}})");
+    json explained = answer(global() + "timeline comingUp --explain");
+    EXPECT_EQ(explained["dates"][1]["why"], json::parse(R"([{"cause": "due", "id": "r"}])"));
 }
 
 TEST_F(TimelineCommands, ThePlaceholderIsTheSampleInTheLocalesLanguage) {

@@ -76,5 +76,11 @@ TEST(KeyDecoding, TrimsUnicodeWhitespaceAtBothEnds) {
     EXPECT_FALSE(decodeKey("\xc3"));
 }
 
+TEST(KeyDecoding, AByteOrderMarkIsNotPartOfTheKey) {
+    EXPECT_EQ(decodeKey("\xef\xbb\xbfk\n"), "k");
+    EXPECT_EQ(decodeKey("\xef\xbb\xbf"), "");
+    EXPECT_EQ(decodeKey("k\xef\xbb\xbf"), "k\xef\xbb\xbf"); // only a leading one is a mark
+}
+
 } // namespace
 } // namespace larkspin

@@ -13,8 +13,10 @@ namespace {
 constexpr uint32_t folderEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE |
                                   IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB;
 constexpr uint32_t parentEvents = IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM;
-// How long the folder must stay quiet before one call reports the burst.
-constexpr int quietMilliseconds = 60;
+// How long the folder must stay quiet before one call reports the burst. The events watched mark
+// finished writes (a rename into place, a closed file), so this only gathers the few of one
+// replace; every millisecond of it is a millisecond before the preview shows the change.
+constexpr int quietMilliseconds = 20;
 
 } // namespace
 

@@ -91,6 +91,12 @@ Point aligned(Alignment a, Size outer, Size inner) {
             (outer.height - inner.height) * factor(a.vertical)};
 }
 
+TextAlignment turnedRound(TextAlignment a) {
+    if (a == TextAlignment::leading) return TextAlignment::trailing;
+    if (a == TextAlignment::trailing) return TextAlignment::leading;
+    return a;
+}
+
 bool isSpacer(const Node& n) {
     return n.as<SpacerValues>() != nullptr;
 }
@@ -425,7 +431,9 @@ private:
         box.pointSize = env.size;
         box.weight = env.weight;
         box.tabularDigits = env.monospacedDigit;
-        box.alignment = env.alignment;
+        // The text's lines line up with the edge the layout calls leading; the measurer takes the
+        // alignment by the widget's edges, so in right to left leading is the right edge.
+        box.alignment = mirroredWidth_ ? turnedRound(env.alignment) : env.alignment;
         double lineHeight = measurer_.lineHeight(box.pointSize, box.weight);
         // The text is set within its line limit first; the room's height limits it further only
         // when it would not fit, so that most texts are set once whatever height they are offered.

@@ -18,7 +18,7 @@ struct TextRequest {
     bool tabularDigits = false;
     std::optional<double> width{};
     std::optional<int> maxLines{};
-    TextAlignment alignment = TextAlignment::leading;
+    TextAlignment alignment = TextAlignment::leading; // by the widget's edges: leading is left
 };
 
 struct TextMetrics {

@@ -1,6 +1,7 @@
 #include "platform/ui/render/CairoPlayer.h"
 
 #include "platform/ui/render/OwnedHandle.h"
+#include "platform/ui/render/PngWriter.h"
 
 #include <cairo-svg.h>
 #include <cairo.h>
@@ -296,8 +297,8 @@ OwnedSurface drawnImage(const DisplayList& list, double scale, const PangoTextMe
 
 std::string playPng(const DisplayList& list, double scale, const PangoTextMeasurer& text) {
     OwnedSurface surface = drawnImage(list, scale, text);
-    std::string png;
-    check(cairo_surface_write_to_png_stream(surface.get(), append, &png), "cannot write a PNG");
+    std::string png = pngOf(surface.get());
+    if (png.empty()) check(CAIRO_STATUS_WRITE_ERROR, "cannot write a PNG");
     return png;
 }
 

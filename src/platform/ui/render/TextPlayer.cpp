@@ -86,6 +86,20 @@ struct Line {
         depth = std::max(0, depth - 1);
         write("end clip");
     }
+    void operator()(const PushLayer& l) {
+        std::string line = "layer " + rectText(l.bounds);
+        if (l.opacity != 1) line += " opacity " + pointsText(l.opacity);
+        if (l.scale != 1)
+            line += " scale " + pointsText(l.scale) + " about (" + pointsText(l.anchor.x) + ", " +
+                    pointsText(l.anchor.y) + ")";
+        if (l.group) line += " group";
+        write(line);
+        ++depth;
+    }
+    void operator()(const PopLayer&) {
+        depth = std::max(0, depth - 1);
+        write("end layer");
+    }
 
     void write(const std::string& line) {
         out.append(static_cast<std::size_t>(depth) * 2, ' ');

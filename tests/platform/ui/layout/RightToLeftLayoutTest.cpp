@@ -124,3 +124,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+TEST(RightToLeftText, LinesLineUpWithTheRightEdge) {
+    View text = Text("one two three four five six").font(Font::system(10));
+    for (auto [given, drawn] : {std::pair{TextAlignment::leading, TextAlignment::trailing},
+                                std::pair{TextAlignment::trailing, TextAlignment::leading},
+                                std::pair{TextAlignment::center, TextAlignment::center}}) {
+        View tree = text.multilineTextAlignment(given);
+        LayoutBox root = layout(*tree.node(), {40, 100}, measurer, LayoutDirection::rightToLeft);
+        ASSERT_TRUE(root.text);
+        EXPECT_EQ(root.text->alignment, drawn);
+        EXPECT_GT(root.text->lines, 1);
+        LayoutBox ltr = layout(*tree.node(), {40, 100}, measurer, LayoutDirection::leftToRight);
+        EXPECT_EQ(ltr.text->alignment, given);
+    }
+}
+
+} // namespace
+} // namespace platform::ui

@@ -5,7 +5,7 @@
 namespace platform::ui {
 namespace {
 
-TEST(TextPlayer, WritesOneLineAStepRoundedWithClipsIndented) {
+TEST(TextPlayer, WritesOneLineAStepRoundedWithClipsAndLayersIndented) {
     DisplayList list;
     list.size = {164, 164};
     list.items = {
@@ -21,8 +21,10 @@ TEST(TextPlayer, WritesOneLineAStepRoundedWithClipsIndented) {
                  TextAlignment::center,
                  {0, 0, 0, 0.5}},
         PopClip{},
+        PushLayer{0.5, 0.4, {20, 20}, {10, 10, 20, 20}, true},
         StrokeShapeBorder{{ShapePath::Kind::rectangle, {-0.001, 0, 15, 15}}, 1.5, {1, 0, 0, 1}},
         DrawSymbol{{3, 3, 9, 9}, "checkmark", 8.7, Weight::heavy, {1, 1, 1, 1}},
+        PopLayer{},
     };
     EXPECT_EQ(playText(list),
               "size 164 x 164\n"
@@ -31,8 +33,10 @@ TEST(TextPlayer, WritesOneLineAStepRoundedWithClipsIndented) {
               "  text (12, 12.5, 40.13 x 15.75) 13pt semibold tabular wrap 100 lines 1 center "
               "#00000080 \"Say \\\"hi\\\"\\nthen go\"\n"
               "end clip\n"
-              "stroke rectangle (0, 0, 15 x 15) width 1.5 #ff0000ff\n"
-              "symbol (3, 3, 9 x 9) 8.7pt heavy #ffffffff \"checkmark\"\n");
+              "layer (10, 10, 20 x 20) opacity 0.5 scale 0.4 about (20, 20) group\n"
+              "  stroke rectangle (0, 0, 15 x 15) width 1.5 #ff0000ff\n"
+              "  symbol (3, 3, 9 x 9) 8.7pt heavy #ffffffff \"checkmark\"\n"
+              "end layer\n");
 }
 
 } // namespace

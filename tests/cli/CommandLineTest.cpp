@@ -1,0 +1,185 @@
+// The command line as people meet it: help, mistakes and their answers, slips that lose nothing.
+#include "RunProgram.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+using larkspin::testing::Outcome;
+using larkspin::testing::runProgram;
+
+class CommandLine : public larkspin::testing::FolderTest {
+protected:
+    std::string at() { return "--folder '" + folder.string() + "' --now 1797069600000 --tz UTC "; }
+};
+
+// A line, its exit status and how its standard error starts: the first words say the kind of
+// mistake and name the faulty value; the hint answers that mistake.
+struct Mistake {
+    std::string line;
+    int status;
+    std::string err;
+};
+
+TEST_F(CommandLine, EachMistakeGetsItsOwnAnswer) {
+    write("widgets.json", R"({"v":1,"at":0,"reminders":[],"words":{}})");
+    const Mistake mistakes[] = {
+        {"", 2, "Shows, draws, checks and hosts"},
+        {"timelin today", 2, "error: unknown command 'timelin'\nhint: did you mean 'timeline'?"},
+        {"--flder /tmp timeline today", 2,
+         "error: unknown option '--flder'\nhint: did you mean '--folder'?"},
+        {"timeline today --date", 2,
+         "error: timeline: unknown option '--date'\nhint: did you mean '--dates'?"},
+        {"render today --famly small", 2,
+         "error: render: unknown option '--famly'\nhint: did you mean '--family'?"},
+        {"timeline todya", 2,
+         "error: timeline: unknown widget kind 'todya'\nhint: did you mean 'today'?"},
+        {"timeline", 2,
+         "error: timeline: KIND is missing\nhint: e.g. larkspin-widgets timeline today"},
+        {"timeline today extra", 2, "error: timeline: unexpected argument 'extra'"},
+        {"timeline comingUp --place p", 2, "error: timeline: --place is for the today widget"},
+        {"link reminders --key", 2, "error: link: --key needs a value\nhint: --key KEY"},
+        {"render today --family small --entry x --tree", 2,
+         "error: render: --entry: not a valid value: 'x'\nhint: --entry N"},
+        {"render today --family small", 2, "error: render: nothing to make: give --out or --tree"},
+        {"render today --family smal --tree", 2,
+         "error: render: --family: 'smal' is not small, medium or large\nhint: did you mean "
+         "'small'?"},
+        {"render today --family small --out today.gif", 2,
+         "error: render: --out: 'today.gif' is not a .png or .svg file"},
+        {"render --all --out-dir x --scheme purple", 2,
+         "error: render: --scheme: 'purple' is not light or dark"},
+        {"help timelin", 2, "error: help: no command is named 'timelin'\nhint: did you mean"},
+        {"--no-folder --folder /tmp check", 2,
+         "error: --folder and --no-folder exclude each other"},
+        {"--tz Mars/Base placeholder", 2, "error: --tz: not a known IANA time zone: Mars/Base"},
+        {"link 'a b' --key k", 1, "error: link: these parts form no URL (action 'a b')"},
+        {"tick nobody", 0, "warning: tick: no reminder has the id 'nobody' in widgets.json"},
+    };
+    for (const Mistake& mistake : mistakes) {
+        std::string line = mistake.line.empty() ? "" : at() + mistake.line;
+        Outcome outcome = runProgram(line);
+        EXPECT_EQ(outcome.status, mistake.status) << line << "\n" << outcome.err;
+        EXPECT_TRUE(outcome.err.starts_with(mistake.err)) << line << "\n" << outcome.err;
+        if (mistake.status == 2) EXPECT_EQ(outcome.out, "") << line;
+    }
+}
+
+TEST_F(CommandLine, HelpTeachesEveryCommand) {
+    Outcome version = runProgram("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with("larkspin-widgets ")) << version.out;
+
+    for (const char* command : {"gallery", "timeline", "entry", "placeholder", "places", "link",
+                                "tick", "render", "check", "serve", "demo-folder"}) {
+        Outcome help = runProgram(std::string(command) + " --help");
+        EXPECT_EQ(help.status, 0) << command;
+        for (const char* part :
+             {"Usage: larkspin-widgets", "Examples:\n  larkspin-widgets", "Global options",
+              "--folder DIR", "--now TIME", "--tz ZONE", "--locale ID", "--json"})
+            EXPECT_NE(help.out.find(part), std::string::npos) << command << " lacks " << part;
+        EXPECT_EQ(help.out.find(" TEXT"), std::string::npos) << command << " names a TEXT";
+        EXPECT_EQ(runProgram(std::string("help ") + command).out, help.out) << command;
+    }
+    Outcome link = runProgram("link --help");
+    for (const char* action : {"reminders", "event", "meetings", "meeting", "note", "ramble"})
+        EXPECT_NE(link.out.find(std::string(action) + " ("), std::string::npos) << action;
+    Outcome render = runProgram("help render");
+    EXPECT_NE(render.out.find("--family small|medium|large"), std::string::npos) << render.out;
+}
+
+TEST_F(CommandLine, DemoFolderKeepsWhatIsThereUnlessForced) {
+    for (const char* file : {"widgets.json", "done.json", "ticks.json", "key.txt"}) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        write(file, "mine");
+        Outcome refused = runProgram(at() + "demo-folder '" + folder.string() + "'");
+        EXPECT_EQ(refused.status, 1) << file;
+        EXPECT_TRUE(refused.err.starts_with(std::string("error: demo-folder: the folder already "
+                                                        "holds ") +
+                                            file))
+            << refused.err;
+        std::ifstream kept(folder / file);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine") << file;
+        EXPECT_EQ(runProgram(at() + "demo-folder --force '" + folder.string() + "'").status, 0);
+    }
+    write("plain", "");
+    Outcome file = runProgram(at() + "demo-folder '" + (folder / "plain").string() + "'");
+    EXPECT_EQ(file.status, 1);
+    EXPECT_NE(file.err.find("is a file"), std::string::npos) << file.err;
+}
+
+TEST_F(CommandLine, RenderWritesThePictureToStandardOutput) {
+    ASSERT_EQ(runProgram(at() + "demo-folder --force '" + folder.string() + "'").status, 0);
+    Outcome png = runProgram(at() + "render today --family small --out -");
+    EXPECT_EQ(png.status, 0) << png.err;
+    EXPECT_TRUE(png.out.starts_with("\x89PNG\r\n")) << png.out.substr(0, 16);
+
+    std::filesystem::path pictures = folder / "pictures";
+    Outcome some = runProgram(at() + "render --all --family medium --scheme dark --out-dir '" +
+                              pictures.string() + "'");
+    ASSERT_EQ(some.status, 0) << some.err;
+    std::ifstream in(pictures / "index.json");
+    json index = json::parse(in);
+    ASSERT_EQ(index["pictures"].size(), 3u); // one widget of each kind offers medium
+    for (const json& picture : index["pictures"]) {
+        EXPECT_EQ(picture["family"], "systemMedium");
+        EXPECT_EQ(picture["scheme"], "dark");
+    }
+}
+
+TEST_F(CommandLine, DataCommandsSayWhenAFileIsNotUsed) {
+    write("widgets.json", "{\"v\": 1,");
+    for (const char* command : {"entry today", "timeline today --dates"}) {
+        Outcome outcome = runProgram(at() + command);
+        EXPECT_EQ(outcome.status, 0) << command;
+        EXPECT_TRUE(outcome.err.starts_with("warning: ")) << command << ": " << outcome.err;
+        EXPECT_NE(outcome.err.find("widgets.json is there but not used"), std::string::npos);
+        EXPECT_NE(outcome.err.find("larkspin-widgets check"), std::string::npos);
+    }
+}
+
+TEST_F(CommandLine, CheckSaysWhereAndWhyAFileIsNotUsed) {
+    // A syntax fault on the third line, eight characters in (the "é" is one character).
+    write("widgets.json", "{\"v\": 1,\n \"at\": 0,\n \"é\": tru,\n \"words\": {}}");
+    write("done.json", "\xEF\xBB\xBF[\"a\"]");
+    std::filesystem::create_directory(folder / "ticks.json");
+    write("key.txt", "\xEF\xBB\xBFk\n");
+    Outcome outcome = runProgram(at() + "check --json");
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    json files = json::parse(outcome.out)["files"];
+    EXPECT_EQ(files[0]["line"], 3);
+    EXPECT_EQ(files[0]["column"], 8);
+    EXPECT_EQ(files[0]["offset"], 26);
+    EXPECT_NE(files[1]["reason"].get<std::string>().find("byte-order mark"), std::string::npos);
+    EXPECT_EQ(files[2]["reason"], "cannot be read: it is a directory");
+    EXPECT_EQ(files[3]["status"], "ok");
+
+    Outcome words = runProgram(at() + "check");
+    EXPECT_NE(words.err.find("line 3, column 8:\n     \"é\": tru,\n           ^"),
+              std::string::npos)
+        << words.err;
+    EXPECT_EQ(json::parse(runProgram(at() + "entry today").out)["key"], "k");
+
+    for (const char* line :
+         {"--folder /nonexistent/shared check", "--folder /nonexistent/shared check --json"}) {
+        Outcome missing = runProgram(line);
+        EXPECT_EQ(missing.status, 1) << line;
+        EXPECT_TRUE(
+            missing.err.starts_with("error: check: the folder does not exist: /nonexistent/shared"))
+            << missing.err;
+    }
+    Outcome container = runProgram("check");
+    EXPECT_EQ(container.status, 1);
+    EXPECT_NE(container.err.find("/nonexistent/larkspin/group-containers/"), std::string::npos)
+        << container.err;
+    EXPECT_NE(container.err.find("LARKSPIN_GROUP_CONTAINERS"), std::string::npos);
+}
+
+} // namespace
