@@ -6,9 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -23,10 +21,7 @@ protected:
     Outcome run(const std::string& arguments) {
         std::string file = (folder / "stderr.txt").string();
         Outcome outcome = runProgram("--no-folder --locale en_US " + arguments, file);
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        errors = text.str();
+        errors = larkspin::testing::readText(file).value_or("");
         return outcome;
     }
 };

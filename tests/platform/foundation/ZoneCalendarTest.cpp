@@ -1,6 +1,6 @@
 #include "platform/foundation/ZoneCalendar.h"
-#include "cli/RunProgram.h"
 #include "platform/foundation/Region.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -138,8 +138,11 @@ std::optional<std::string> zic() {
 }
 
 // A temporary folder that serves as the time-zone database.
-class CompiledZone : public larkspin::testing::FolderTest {
+class CompiledZone : public ::testing::Test {
 protected:
+    larkspin::testing::TemporaryFolder temporary{"larkspin-zones"};
+    const std::filesystem::path folder = temporary.path();
+
     // Compiles `source` into the folder, replacing any zone of the same name.
     void compile(const std::string& source) {
         std::filesystem::path file = folder / "source.zi";
