@@ -76,7 +76,7 @@ struct Line {
     }
     void operator()(const DrawSymbol& s) {
         write("symbol " + rectText(s.frame) + " " + fontText(s.size, s.weight) + " " +
-              colourText(s.color) + " " + quoted(s.symbol));
+              colourText(s.color) + " " + quoted(s.symbol) + (s.mirrored ? " mirrored" : ""));
     }
     void operator()(const PushClip& c) {
         write("clip " + shapeText(c.shape));
@@ -85,6 +85,16 @@ struct Line {
     void operator()(const PopClip&) {
         depth = std::max(0, depth - 1);
         write("end clip");
+    }
+    void operator()(const PushLayer& l) {
+        std::string line = "layer " + rectText(l.bounds) + " opacity " + pointsText(l.opacity);
+        if (l.scale != 1) line += " scale " + pointsText(l.scale);
+        write(line);
+        ++depth;
+    }
+    void operator()(const PopLayer&) {
+        depth = std::max(0, depth - 1);
+        write("end layer");
     }
 
     void write(const std::string& line) {
