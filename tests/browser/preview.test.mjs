@@ -106,7 +106,7 @@ try {
   });
 
   await check("a tick plays its moves: sampled while they run, they end on the next entry", async () => {
-    await waitFor("a tick button", async () => (await today.locator(".hit-intent").count()) > 0);
+    await waitFor("a tick button", async () => (await today.locator(".hit-button").count()) > 0);
     const id = await today.getAttribute("data-id");
     // Samples every display frame of the moves that play over the widget's picture.
     await page.evaluate((id) => {
@@ -121,7 +121,7 @@ try {
       };
       requestAnimationFrame(sample);
     }, id);
-    await today.locator(".hit-intent").first().click();
+    await today.locator(".hit-button").first().click();
     const struck = await waitFor("a struck row", async () => (await textsOf(today)).find((t) => t.struck), 2500);
     await waitFor(`“${struck.text}” to leave`, async () =>
       !(await textsOf(today)).some((t) => t.text === struck.text), 6000);
