@@ -25,7 +25,12 @@ struct ConnectionLimits {
 // cpp-httplib's, through its process_request.
 class ConnectionServer : public httplib::Server {
 public:
-    explicit ConnectionServer(ConnectionLimits limits = {}) : limits_(limits) {}
+    explicit ConnectionServer(ConnectionLimits limits = {}) : limits_(limits) {
+        // What the Keep-Alive header tells clients, so that none reuses a connection closed here.
+        set_keep_alive_max_count(limits.requestsPerConnection);
+        set_keep_alive_timeout(
+            std::chrono::duration_cast<std::chrono::seconds>(limits.idle).count());
+    }
 
     // True once stop() was called.
     bool stopping() const { return svr_sock_ == INVALID_SOCKET; }
