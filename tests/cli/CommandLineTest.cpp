@@ -16,7 +16,7 @@ using larkspin::testing::runProgram;
 
 class CommandLine : public larkspin::testing::FolderTest {
 protected:
-    std::string at() { return "--folder '" + folder.string() + "' --now 1797069600000 --tz UTC "; }
+    std::string at() { return "--folder '" + folder.string() + "' --now 1797069600000 "; }
 };
 
 // A line, its exit status and how its standard error starts: the first words say the kind of
@@ -58,7 +58,7 @@ TEST_F(CommandLine, EachMistakeGetsItsOwnAnswer) {
         {"help timelin", 2, "error: help: no command is named 'timelin'\nhint: did you mean"},
         {"--no-folder --folder /tmp check", 2,
          "error: --folder and --no-folder exclude each other"},
-        {"--tz Mars/Base placeholder", 2, "error: --tz: not a known IANA time zone: Mars/Base"},
+        {"--tz Mars/Base placeholder", 2, "error: --tz: Mars/Base names no zone"},
         {"link 'a b' --key k", 1, "error: link: these parts form no URL (action 'a b')"},
         {"tick nobody", 0, "warning: tick: no reminder has the id 'nobody' in widgets.json"},
     };

@@ -28,7 +28,7 @@ std::set<std::string, std::less<>> ownWords(const platform::Region& region,
                                             const larkspin::WidgetStore& store) {
     std::set<std::string, std::less<>> words;
     for (const platform::BundleLocalization& table : platform::bundleLocalizations())
-        for (auto& [english, translated] : platform::parsePo(table.po))
+        for (auto& [english, translated] : platform::parsePo(table.po).texts)
             words.insert(region.L(english));
     if (auto snapshot = store.snapshot())
         for (auto& [key, word] : snapshot->words)
