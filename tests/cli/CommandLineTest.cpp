@@ -146,8 +146,8 @@ TEST_F(CommandLine, DataCommandsSayWhenAFileIsNotUsed) {
 }
 
 TEST_F(CommandLine, CheckSaysWhereAndWhyAFileIsNotUsed) {
-    // A syntax fault on the third line, eight characters in (the "é" is one character).
-    write("widgets.json", "{\"v\": 1,\n \"at\": 0,\n \"é\": tru,\n \"words\": {}}");
+    // A syntax fault on the third line, six characters in (the "é" is one character, two bytes).
+    write("widgets.json", "{\"v\": 1,\n \"at\": 0,\n \"é\" 1,\n \"words\": {}}");
     write("done.json", "\xEF\xBB\xBF[\"a\"]");
     std::filesystem::create_directory(folder / "ticks.json");
     write("key.txt", "\xEF\xBB\xBFk\n");
@@ -155,15 +155,14 @@ TEST_F(CommandLine, CheckSaysWhereAndWhyAFileIsNotUsed) {
     EXPECT_EQ(outcome.status, 1) << outcome.err;
     json files = json::parse(outcome.out)["files"];
     EXPECT_EQ(files[0]["line"], 3);
-    EXPECT_EQ(files[0]["column"], 8);
-    EXPECT_EQ(files[0]["offset"], 26);
+    EXPECT_EQ(files[0]["column"], 6);
+    EXPECT_EQ(files[0]["offset"], 25);
     EXPECT_NE(files[1]["reason"].get<std::string>().find("byte-order mark"), std::string::npos);
     EXPECT_EQ(files[2]["reason"], "cannot be read: it is a directory");
     EXPECT_EQ(files[3]["status"], "ok");
 
     Outcome words = runProgram(at() + "check");
-    EXPECT_NE(words.err.find("line 3, column 8:\n     \"é\": tru,\n           ^"),
-              std::string::npos)
+    EXPECT_NE(words.err.find("line 3, column 6:\n     \"é\" 1,\n         ^"), std::string::npos)
         << words.err;
     EXPECT_EQ(json::parse(runProgram(at() + "entry today").out)["key"], "k");
 
