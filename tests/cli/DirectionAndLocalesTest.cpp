@@ -47,7 +47,8 @@ protected:
     // The ticks' tap regions of the medium Today widget, as render reports them.
     std::vector<nlohmann::json> ticks(const std::string& options) {
         auto drawn = runProgram(now + "--folder '" + (folder / "shared").string() + "' " + options +
-                                " render today --family medium");
+                                " render today --family medium --out '" +
+                                (folder / "today.png").string() + "'");
         EXPECT_EQ(drawn.status, 0);
         std::vector<nlohmann::json> found;
         if (drawn.status != 0) return found;
