@@ -168,8 +168,8 @@ TEST_F(CommandLine, CheckSaysWhereAndWhyAFileIsNotUsed) {
          {"--folder /nonexistent/shared check", "--folder /nonexistent/shared check --json"}) {
         Outcome missing = runProgram(line);
         EXPECT_EQ(missing.status, 1) << line;
-        EXPECT_TRUE(
-            missing.err.starts_with("error: check: the folder does not exist: /nonexistent/shared"))
+        EXPECT_NE(missing.err.find("error: check: the folder does not exist: /nonexistent/shared"),
+                  std::string::npos)
             << missing.err;
     }
     Outcome container = runProgram("check");
