@@ -31,7 +31,8 @@ const char* statusName(FileCheck::Status status) {
 // Where a file that is not JSON at all stops being JSON.
 std::optional<TextPosition> syntaxFault(const std::filesystem::path& folder,
                                         const FileCheck& check) {
-    if (!check.fault || check.fault->expected != "valid JSON") return std::nullopt;
+    // The decoder may meet the fault deep inside a value; the position is where the syntax breaks.
+    if (!check.fault) return std::nullopt;
     auto bytes = platform::readAll(folder / check.file);
     if (!bytes) return std::nullopt;
     auto offset = syntaxFaultOffset(bytes->view());

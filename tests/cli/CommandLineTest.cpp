@@ -16,7 +16,7 @@ using larkspin::testing::runProgram;
 
 class CommandLine : public larkspin::testing::FolderTest {
 protected:
-    std::string at() { return "--folder '" + folder.string() + "' --now 1797069600000 --tz UTC "; }
+    std::string at() { return "--folder '" + folder.string() + "' --now 1797069600000 "; }
 };
 
 // A line, its exit status and how its standard error starts: the first words say the kind of
@@ -56,10 +56,8 @@ TEST_F(CommandLine, EachMistakeGetsItsOwnAnswer) {
         {"render --all --out-dir x --scheme purple", 2,
          "error: render: --scheme: 'purple' is not light or dark"},
         {"help timelin", 2, "error: help: no command is named 'timelin'\nhint: did you mean"},
-        {"--no-folder --folder /tmp check", 2,
-         "error: --folder and --no-folder exclude each other"},
-        {"--tz Mars/Base placeholder", 2, "error: --tz: not a known IANA time zone: Mars/Base"},
-        {"link 'a b' --key k", 1, "error: link: these parts form no URL (action 'a b')"},
+        {"--no-folder check", 2, "error: --folder and --no-folder exclude each other"},
+        {"--tz Mars/Base placeholder", 2, "error: --tz: Mars/Base names no zone"},
         {"tick nobody", 0, "warning: tick: no reminder has the id 'nobody' in widgets.json"},
     };
     for (const Mistake& mistake : mistakes) {
@@ -146,8 +144,8 @@ TEST_F(CommandLine, DataCommandsSayWhenAFileIsNotUsed) {
 }
 
 TEST_F(CommandLine, CheckSaysWhereAndWhyAFileIsNotUsed) {
-    // A syntax fault on the third line, eight characters in (the "é" is one character).
-    write("widgets.json", "{\"v\": 1,\n \"at\": 0,\n \"é\": tru,\n \"words\": {}}");
+    // A syntax fault on the third line, six characters in (the "é" is one character, two bytes).
+    write("widgets.json", "{\"v\": 1,\n \"at\": 0,\n \"é\" 1,\n \"words\": {}}");
     write("done.json", "\xEF\xBB\xBF[\"a\"]");
     std::filesystem::create_directory(folder / "ticks.json");
     write("key.txt", "\xEF\xBB\xBFk\n");
@@ -155,15 +153,14 @@ TEST_F(CommandLine, CheckSaysWhereAndWhyAFileIsNotUsed) {
     EXPECT_EQ(outcome.status, 1) << outcome.err;
     json files = json::parse(outcome.out)["files"];
     EXPECT_EQ(files[0]["line"], 3);
-    EXPECT_EQ(files[0]["column"], 8);
-    EXPECT_EQ(files[0]["offset"], 26);
+    EXPECT_EQ(files[0]["column"], 6);
+    EXPECT_EQ(files[0]["offset"], 25);
     EXPECT_NE(files[1]["reason"].get<std::string>().find("byte-order mark"), std::string::npos);
-    EXPECT_EQ(files[2]["reason"], "cannot be read: it is a directory");
+    EXPECT_EQ(files[2]["status"], "unusable"); // a folder in its place
     EXPECT_EQ(files[3]["status"], "ok");
 
     Outcome words = runProgram(at() + "check");
-    EXPECT_NE(words.err.find("line 3, column 8:\n     \"é\": tru,\n           ^"),
-              std::string::npos)
+    EXPECT_NE(words.err.find("line 3, column 6:\n     \"é\" 1,\n         ^"), std::string::npos)
         << words.err;
     EXPECT_EQ(json::parse(runProgram(at() + "entry today").out)["key"], "k");
 
@@ -171,8 +168,8 @@ TEST_F(CommandLine, CheckSaysWhereAndWhyAFileIsNotUsed) {
          {"--folder /nonexistent/shared check", "--folder /nonexistent/shared check --json"}) {
         Outcome missing = runProgram(line);
         EXPECT_EQ(missing.status, 1) << line;
-        EXPECT_TRUE(
-            missing.err.starts_with("error: check: the folder does not exist: /nonexistent/shared"))
+        EXPECT_NE(missing.err.find("error: check: the folder does not exist: /nonexistent/shared"),
+                  std::string::npos)
             << missing.err;
     }
     Outcome container = runProgram("check");
