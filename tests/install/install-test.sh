@@ -27,7 +27,7 @@ done
 
 # The man page names every command and the options only the drawing program knows.
 man=$prefix/share/man/man1/larkspin-widgets.1
-for word in timeline entry render check demo-folder '\\-\\-out\\-dir' '\\-\\-force' 'EXIT STATUS'; do
+for word in timeline entry render check 'demo\\-folder' '\\-\\-out\\-dir' '\\-\\-force' 'EXIT STATUS'; do
   grep -q -- "$word" "$man" || fail "man page lacks $word"
 done
 
