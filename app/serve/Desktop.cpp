@@ -44,7 +44,8 @@ Reply Reply::error(int status, std::string_view reason) {
 
 Desktop::Desktop(DesktopParts parts)
     : parts_(std::move(parts)), schedule_(parts_.clock, parts_.host),
-      pictures_(keptPictures, keptPictureBytes) {
+      pictures_(keptPictures, keptPictureBytes), motion_(parts_.region.formats->locale()) {
+    drawForLocale(parts_.region.formats->locale());
     if (parts_.scenarios) scenario_ = DemoScenarios::all().front().id;
 }
 

@@ -6,13 +6,22 @@
 namespace serve {
 namespace {
 
+std::string& rendererLocale() {
+    static std::string locale;
+    return locale;
+}
+
 // One renderer for the whole preview: it holds the fonts, and draws one picture at a time.
 const platform::ui::WidgetRenderer& renderer() {
-    static const platform::ui::WidgetRenderer shared;
+    static const platform::ui::WidgetRenderer shared({}, rendererLocale());
     return shared;
 }
 
 } // namespace
+
+void drawForLocale(std::string locale) {
+    rendererLocale() = std::move(locale);
+}
 
 std::size_t DrawnWidget::bytes() const {
     std::size_t total = sizeof(DrawnWidget) + png.capacity();

@@ -30,6 +30,9 @@ platform::TapTarget targetAt(const std::vector<platform::ui::HitRegion>& regions
                              platform::ui::Point point);
 
 // The size of a widget of that family on the desktop, in points.
+// The locale the preview's texts are shaped for; set once, before the first picture is drawn.
+void drawForLocale(std::string locale);
+
 platform::ui::Size familySize(platform::WidgetFamily family);
 
 // Where a widget's content takes taps at its family's size, from its layout alone.

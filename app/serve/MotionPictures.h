@@ -29,6 +29,9 @@ public:
     };
     using Picture = std::shared_ptr<const platform::ui::WidgetPicture>;
 
+    // Texts are shaped for `locale` (which CJK font, the language Pango shapes in).
+    explicit MotionPictures(std::string_view locale = {}) : renderer_({}, locale) {}
+
     Picture find(const Key& key) const;
     // Draws the content for the key's environment and keeps it.
     Picture draw(const Key& key, const platform::ui::NodePtr& content,
