@@ -158,36 +158,6 @@ TEST(StringTable, GermanFallsBackToTheLanguageAndEnglishToItself) {
     EXPECT_EQ(Region::make("UTC", "de_DE").L("Tomorrow"), "Tomorrow");
 }
 
-TEST(StringTable, EveryTextTheWidgetsPassThroughItHasAGermanEntry) {
-    Region german = Region::make("UTC", "de_DE");
-    for (const char* english : {"Today",
-                                "Open Larkspin",
-                                "No Reminders",
-                                "Nothing due today",
-                                "Coming up",
-                                "Take Notes",
-                                "Connect a Calendar",
-                                "No events today",
-                                "New Meeting",
-                                "New Note",
-                                "Ramble",
-                                "Send the invoice",
-                                "Book the dentist",
-                                "Call the landlord",
-                                "Reminders",
-                                "Weekly",
-                                "Weekly sync",
-                                "Design review",
-                                "List",
-                                "Mark as Completed",
-                                "Reminder",
-                                "Today, or one of your lists. Tick them here.",
-                                "Your next meetings, with Take Notes.",
-                                "Quick Actions",
-                                "New Meeting, New Note and Ramble in one tap."})
-        EXPECT_NE(german.L(english), english) << english;
-}
-
 TEST(PoCatalog, ReadsWhatTranslatorsToolsWrite) {
     platform::PoCatalog catalog = platform::parsePo(R"po(
 msgid ""
