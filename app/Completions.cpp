@@ -133,25 +133,25 @@ std::string zshOption(const CLI::Option& option) {
     std::string description = option.get_description();
     for (char& c : description)
         if (c == '[' || c == ']' || c == ':') c = c == ':' ? ',' : c == '[' ? '(' : ')';
-    std::string spec = names({&option}).front() + "[" + description + "]";
+    std::string line = names({&option}).front() + "[" + description + "]";
     if (option.get_type_size() != 0) {
-        spec += ":" + valueName(option) + ":";
+        line += ":" + valueName(option) + ":";
         switch (completionOf(option)) {
         case Completion::Choices:
-            spec += "(" + joined(choicesOf(option)) + ")";
+            line += "(" + joined(choicesOf(option)) + ")";
             break;
         case Completion::Folders:
-            spec += "_files -/";
+            line += "_files -/";
             break;
         case Completion::Files:
-            spec += "_files";
+            line += "_files";
             break;
         case Completion::None:
-            spec += " ";
+            line += " ";
             break;
         }
     }
-    return shellQuoted(spec);
+    return shellQuoted(line);
 }
 
 } // namespace

@@ -29,8 +29,8 @@ bool isAsciiLetter(char c) {
 // The length of the printf-style specifier at the start of `text` ("%lld", "%@", "%%"), or 0.
 std::size_t specifierLength(std::string_view text) {
     if (text.size() < 2 || text[0] != '%') return 0;
-    for (std::string_view spec : {"%lld", "%ld", "%d", "%@", "%%"})
-        if (text.starts_with(spec)) return spec.size();
+    for (std::string_view code : {"%lld", "%ld", "%d", "%@", "%%"})
+        if (text.starts_with(code)) return code.size();
     return 0;
 }
 
