@@ -1,10 +1,12 @@
 #include "platform/foundation/IcuDateFormats.h"
 
+#include <cmath>
 #include <mutex>
 #include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
 #include <unicode/simpletz.h>
 #include <unicode/smpdtfmt.h>
+#include <unordered_map>
 
 namespace platform {
 
@@ -19,7 +21,13 @@ struct IcuDateFormats::Impl {
     struct Formatter {
         std::unique_ptr<icu::DateFormat> format;
         int offset = 0; // seconds east of UTC of the zone it holds
+        // The text depends only on the local wall-clock time, to the minute (short time) or the
+        // day (day and month): texts already made are kept by that unit. A timeline formats the
+        // same due times for each of its entries, and ICU's formatting is most of that work.
+        double unitSeconds = 60;
+        std::unordered_map<double, std::string> made;
     };
+    static constexpr std::size_t keptTexts = 4096;
     std::string locale;
     std::shared_ptr<const Calendar> calendar;
     Formatter time;
@@ -34,17 +42,20 @@ struct IcuDateFormats::Impl {
         Formatter& formatter = this->*which;
         if (!formatter.format) return {};
         int offset = calendar->utcOffset(at);
-        icu::UnicodeString text;
-        {
-            std::lock_guard guard(lock);
-            if (offset != formatter.offset) {
-                formatter.format->adoptTimeZone(new icu::SimpleTimeZone(offset * 1000, "Fixed"));
-                formatter.offset = offset;
-            }
-            formatter.format->format(at.milliseconds(), text);
+        double unit = std::floor((at.milliseconds() / 1000 + offset) / formatter.unitSeconds);
+        std::lock_guard guard(lock);
+        if (auto kept = formatter.made.find(unit); kept != formatter.made.end())
+            return kept->second;
+        if (offset != formatter.offset) {
+            formatter.format->adoptTimeZone(new icu::SimpleTimeZone(offset * 1000, "Fixed"));
+            formatter.offset = offset;
         }
+        icu::UnicodeString text;
+        formatter.format->format(at.milliseconds(), text);
         std::string out;
         text.toUTF8String(out);
+        if (formatter.made.size() >= keptTexts) formatter.made.clear();
+        formatter.made.emplace(unit, out);
         return out;
     }
 };
@@ -60,6 +71,7 @@ void IcuDateFormats::Impl::build() {
         auto dayMonth = std::make_unique<icu::SimpleDateFormat>(pattern, icuLocale, status);
         if (U_SUCCESS(status)) this->dayMonth.format = std::move(dayMonth);
     }
+    this->dayMonth.unitSeconds = 86400;
     for (Formatter* formatter : {&time, &this->dayMonth}) {
         if (formatter->format)
             formatter->format->adoptTimeZone(new icu::SimpleTimeZone(0, "Fixed"));
