@@ -202,17 +202,19 @@ std::optional<Desktop::Shown> Desktop::resolve(std::string_view id, std::optiona
 }
 
 std::shared_ptr<const DrawnWidget> Desktop::picture(const Shown& shown,
-                                                    platform::ColorScheme scheme) {
+                                                    platform::ColorScheme scheme, bool drawn) {
     PictureKey key{shown.widget.id, shown.generation, shown.entry, scheme};
-    if (std::shared_ptr<const DrawnWidget> kept = pictures_.find(key)) return kept;
+    std::shared_ptr<const DrawnWidget> kept = pictures_.find(key);
+    if (kept && (!drawn || !kept->png.empty())) return kept;
     const platform::EnvironmentValues environment =
         parts_.host.environment(shown.widget.family, scheme);
     platform::WidgetContent content =
         parts_.host.content(shown.widget.kind, shown.timeline.entries[shown.entry], environment);
     if (content.isEmpty()) return nullptr;
-    std::shared_ptr<const DrawnWidget> drawn = drawWidget(content.node(), environment);
-    pictures_.keep(key, drawn);
-    return drawn;
+    std::shared_ptr<const DrawnWidget> made = drawn ? drawWidget(content.node(), environment)
+                                                    : describeWidget(content.node(), environment);
+    pictures_.keep(key, made);
+    return made;
 }
 
 DesktopNews Desktop::news() const {
@@ -227,19 +229,21 @@ Reply Desktop::state() {
     return Reply::json(200, dump(stateJson(parts_, news())));
 }
 
-std::variant<Desktop::ShownPicture, Reply>
-Desktop::shownPicture(std::string_view id, std::optional<long> entry, std::string_view scheme) {
+std::variant<Desktop::ShownPicture, Reply> Desktop::shownPicture(std::string_view id,
+                                                                 std::optional<long> entry,
+                                                                 std::string_view scheme,
+                                                                 bool drawn) {
     auto colorScheme = platform::ui::colorSchemeNamed(scheme);
     if (!colorScheme) return Reply::error(400, "scheme must be light or dark");
     std::optional<Shown> shown = resolve(id, entry);
     if (!shown) return Reply::error(404, "no such widget or entry");
-    std::shared_ptr<const DrawnWidget> drawn = picture(*shown, *colorScheme);
-    if (!drawn) return Reply::error(500, "the widget drew nothing");
-    return ShownPicture{std::move(*shown), std::move(drawn)};
+    std::shared_ptr<const DrawnWidget> made = picture(*shown, *colorScheme, drawn);
+    if (!made) return Reply::error(500, "the widget drew nothing");
+    return ShownPicture{std::move(*shown), std::move(made)};
 }
 
 Reply Desktop::view(std::string_view id, std::optional<long> entry, std::string_view scheme) {
-    std::variant<ShownPicture, Reply> found = shownPicture(id, entry, scheme);
+    std::variant<ShownPicture, Reply> found = shownPicture(id, entry, scheme, /*drawn=*/false);
     if (const Reply* refused = std::get_if<Reply>(&found)) return *refused;
     const auto& [shown, drawn] = std::get<ShownPicture>(found);
     const auto* larkspinEntry = shown.timeline.entries[shown.entry].as<larkspin::LarkspinEntry>();
@@ -258,7 +262,7 @@ Reply Desktop::view(std::string_view id, std::optional<long> entry, std::string_
 }
 
 Reply Desktop::image(std::string_view id, std::optional<long> entry, std::string_view scheme) {
-    std::variant<ShownPicture, Reply> found = shownPicture(id, entry, scheme);
+    std::variant<ShownPicture, Reply> found = shownPicture(id, entry, scheme, /*drawn=*/true);
     if (const Reply* refused = std::get_if<Reply>(&found)) return *refused;
     return Reply{200, std::get<ShownPicture>(found).drawn->png, "image/png"};
 }

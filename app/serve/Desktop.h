@@ -123,11 +123,13 @@ private:
     // why there is none.
     std::variant<platform::PlacedWidget, Reply> configurable(std::string_view id);
     std::optional<Shown> resolve(std::string_view id, std::optional<long> entry);
-    std::shared_ptr<const DrawnWidget> picture(const Shown& shown, platform::ColorScheme scheme);
+    // The shown entry's regions and texts, with its picture when `drawn` (else `png` may be empty).
+    std::shared_ptr<const DrawnWidget> picture(const Shown& shown, platform::ColorScheme scheme,
+                                               bool drawn = true);
     // The entry's picture in the scheme ("light" or "dark") the page asked for, or the error
-    // reply saying why there is none.
+    // reply saying why there is none; its regions and texts only unless `drawn`.
     std::variant<ShownPicture, Reply> shownPicture(std::string_view id, std::optional<long> entry,
-                                                   std::string_view scheme);
+                                                   std::string_view scheme, bool drawn);
     std::uint64_t generationOf(platform::WidgetId widget) const;
     std::variant<MotionPictures::Picture, Reply>
     motionPicture(std::string_view id, std::optional<long> entry,

@@ -66,4 +66,13 @@ std::shared_ptr<const DrawnWidget> drawWidget(const platform::ui::NodePtr& conte
     return drawn;
 }
 
+std::shared_ptr<const DrawnWidget> describeWidget(const platform::ui::NodePtr& content,
+                                                  const platform::EnvironmentValues& environment) {
+    auto described = std::make_shared<DrawnWidget>();
+    described->size = familySize(environment.widgetFamily);
+    described->regions = widgetRegions(content, environment);
+    described->texts = widgetTexts(*content);
+    return described;
+}
+
 } // namespace serve

@@ -29,10 +29,10 @@ struct DrawnWidget {
 platform::TapTarget targetAt(const std::vector<platform::ui::HitRegion>& regions,
                              platform::ui::Point point);
 
-// The size of a widget of that family on the desktop, in points.
 // The locale the preview's texts are shaped for; set once, before the first picture is drawn.
 void drawForLocale(std::string locale);
 
+// The size of a widget of that family on the desktop, in points.
 platform::ui::Size familySize(platform::WidgetFamily family);
 
 // Where a widget's content takes taps at its family's size, from its layout alone.
@@ -44,5 +44,10 @@ std::vector<platform::ui::HitRegion> widgetRegions(const platform::ui::NodePtr& 
 // turns).
 std::shared_ptr<const DrawnWidget> drawWidget(const platform::ui::NodePtr& content,
                                               const platform::EnvironmentValues& environment);
+
+// The same without the picture (`png` empty): its regions and texts from the layout alone, for
+// the page, which takes its pictures elsewhere.
+std::shared_ptr<const DrawnWidget> describeWidget(const platform::ui::NodePtr& content,
+                                                  const platform::EnvironmentValues& environment);
 
 } // namespace serve
