@@ -1,11 +1,12 @@
 // For each line "ZONE SECONDS" on standard input, prints what the calendar and the timeline make of
 // that moment in that zone, one line each:
-//   ZONE SECONDS START END_OF_TODAY TWO_DAYS_ON SAME_TIME_TOMORROW MIDNIGHTS TIME
+//   ZONE SECONDS START END_OF_TODAY TWO_DAYS_ON SAME_TIME_TOMORROW MIDNIGHTS TIME DAY
 // START is the start of the day, END_OF_TODAY and TWO_DAYS_ON are one and two calendar days after
 // it, MIDNIGHTS the timeline's midnight entry dates joined by commas ("-" for none), TIME the de_DE
-// short time. Instants are whole seconds since 1970; "?" stands for an answer the calendar did not
-// give, and a zone the database does not hold prints "ZONE SECONDS unknown".
-// compare_with_zoneinfo.py checks these against Python's zoneinfo.
+// short time, DAY the calendar day's interval as "FIRST,NEXT_DAY'S_FIRST". Instants are whole
+// seconds since 1970; "?" stands for an answer the calendar did not give, and a zone the database
+// does not hold prints "ZONE SECONDS unknown". compare_with_zoneinfo.py checks these against
+// Python's zoneinfo.
 #include "platform/foundation/Region.h"
 #include "timeline/EntryDates.h"
 
@@ -50,7 +51,9 @@ int main() {
         std::cout << seconds(start) << ' ' << seconds(calendar.addingDays(1, start)) << ' '
                   << seconds(calendar.addingDays(2, start)) << ' '
                   << seconds(calendar.addingDays(1, now)) << ' '
-                  << (midnights.empty() ? "-" : midnights) << ' ' << region.formats->shortTime(now)
-                  << '\n';
+                  << (midnights.empty() ? "-" : midnights) << ' ' << region.formats->shortTime(now);
+        std::optional<platform::DateInterval> day = calendar.dayInterval(now);
+        std::cout << ' ' << seconds(day ? std::optional(day->start) : std::nullopt) << ','
+                  << seconds(day ? std::optional(day->end) : std::nullopt) << '\n';
     }
 }

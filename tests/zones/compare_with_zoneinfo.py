@@ -68,7 +68,8 @@ def expected(zone, ts):
         if midnight < ts + HORIZON and midnight not in midnights:
             midnights.append(midnight)
     return [str(start), str(end), str(two), str(adding_days(ts, 1, zone)),
-            ",".join(map(str, midnights)) or "-", wall.strftime("%H:%M")]
+            ",".join(map(str, midnights)) or "-", wall.strftime("%H:%M"),
+            f"{start},{start_of_day(wall.date() + timedelta(days=1), zone)}"]
 
 
 def offset_changes(zone):
@@ -137,7 +138,8 @@ def main():
     differences = []
     if len(lines) != len(questions):
         differences.append(f"{len(questions)} questions, {len(lines)} answers")
-    fields = ["start", "end of today", "two days on", "same time tomorrow", "midnights", "time"]
+    fields = ["start", "end of today", "two days on", "same time tomorrow", "midnights", "time",
+              "day"]
     for line in lines:
         name, ts, *got = line.split(" ")
         want = answers[(name, int(ts))]

@@ -1,5 +1,4 @@
 #pragma once
-#include <compare>
 
 namespace platform {
 
@@ -13,7 +12,13 @@ struct Instant {
     constexpr double milliseconds() const { return seconds * 1000.0; }
     constexpr Instant adding(double s) const { return Instant{seconds + s}; }
 
-    friend constexpr auto operator<=>(Instant, Instant) = default;
+    // Plain comparisons of the seconds: the defaulted <=> of a double answers a partial ordering,
+    // which costs a NaN test on every `<`, and calendars compare instants by the million.
+    friend constexpr bool operator==(Instant a, Instant b) { return a.seconds == b.seconds; }
+    friend constexpr bool operator<(Instant a, Instant b) { return a.seconds < b.seconds; }
+    friend constexpr bool operator>(Instant a, Instant b) { return a.seconds > b.seconds; }
+    friend constexpr bool operator<=(Instant a, Instant b) { return a.seconds <= b.seconds; }
+    friend constexpr bool operator>=(Instant a, Instant b) { return a.seconds >= b.seconds; }
 };
 
 } // namespace platform

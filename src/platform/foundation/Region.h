@@ -10,6 +10,14 @@
 namespace platform {
 
 // The user's current calendar (Gregorian, in one time zone).
+// From `start` up to, not including, `end`.
+struct DateInterval {
+    Instant start;
+    Instant end;
+
+    bool contains(Instant at) const { return (start <= at) & (at < end); }
+};
+
 class Calendar {
 public:
     virtual ~Calendar() = default;
@@ -18,6 +26,9 @@ public:
     // `days` calendar days later, wall-clock time kept, without wrapping; none when it cannot.
     virtual std::optional<Instant> addingDays(int days, Instant at) const = 0;
     virtual bool isSameDay(Instant a, Instant b) const = 0;
+    // The calendar day containing `at`, from its first instant to the next day's: `b` is on that
+    // day exactly when isSameDay(at, b). None when the calendar cannot answer for `at`.
+    virtual std::optional<DateInterval> dayInterval(Instant at) const = 0;
     // Seconds east of UTC that the zone's clocks show at `at`.
     virtual int utcOffset(Instant at) const = 0;
     virtual std::string zone() const = 0;

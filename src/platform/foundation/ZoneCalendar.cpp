@@ -144,14 +144,18 @@ ZoneCalendar::ZoneCalendar(const std::string& zone) : impl_(std::make_unique<Imp
 
 ZoneCalendar::~ZoneCalendar() = default;
 
-Instant ZoneCalendar::startOfDay(Instant at) const {
-    if (!inRange(at)) return at;
-    cctz::civil_day day(impl_->rules.lookup(split(at).first).cs);
-    cctz::time_zone::civil_lookup midnight = impl_->rules.lookup(cctz::civil_second(day));
-    // Midnight, the first of two when the clocks went back over it, or the end of the gap when
-    // they skipped it (America/Sao_Paulo on 2018-11-04 starts at 01:00).
+// The first instant of a calendar day: midnight, the first of two when the clocks went back over
+// it, or the end of the gap when they skipped it (America/Sao_Paulo on 2018-11-04 starts at 01:00,
+// and Pacific/Apia's skipped 2011-12-30 "starts" where 2011-12-31 does).
+static Instant firstInstant(const cctz::time_zone& rules, cctz::civil_day day) {
+    cctz::time_zone::civil_lookup midnight = rules.lookup(cctz::civil_second(day));
     if (midnight.kind == cctz::time_zone::civil_lookup::SKIPPED) return instant(midnight.trans);
     return instant(midnight.pre);
+}
+
+Instant ZoneCalendar::startOfDay(Instant at) const {
+    if (!inRange(at)) return at;
+    return firstInstant(impl_->rules, cctz::civil_day(impl_->rules.lookup(split(at).first).cs));
 }
 
 std::optional<Instant> ZoneCalendar::addingDays(int days, Instant at) const {
@@ -170,6 +174,12 @@ bool ZoneCalendar::isSameDay(Instant a, Instant b) const {
     if (!inRange(a) || !inRange(b)) return false;
     return cctz::civil_day(impl_->rules.lookup(split(a).first).cs) ==
            cctz::civil_day(impl_->rules.lookup(split(b).first).cs);
+}
+
+std::optional<DateInterval> ZoneCalendar::dayInterval(Instant at) const {
+    if (!inRange(at)) return std::nullopt;
+    cctz::civil_day day(impl_->rules.lookup(split(at).first).cs);
+    return DateInterval{firstInstant(impl_->rules, day), firstInstant(impl_->rules, day + 1)};
 }
 
 int ZoneCalendar::utcOffset(Instant at) const {

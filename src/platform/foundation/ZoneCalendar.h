@@ -20,6 +20,7 @@ public:
     Instant startOfDay(Instant at) const override;
     std::optional<Instant> addingDays(int days, Instant at) const override;
     bool isSameDay(Instant a, Instant b) const override;
+    std::optional<DateInterval> dayInterval(Instant at) const override;
     int utcOffset(Instant at) const override;
     std::string zone() const override;
 

@@ -80,6 +80,36 @@ TEST(ZoneCalendar, TodaysRulesComeFromTheSystemDatabase) {
     }
 }
 
+// A day runs from its first instant to the next day's, wherever midnight was skipped or repeated.
+TEST(ZoneCalendar, ADayRunsFromItsFirstInstantToTheNextDays) {
+    struct Case {
+        const char* zone;
+        Instant at, start, end;
+    };
+    const Case cases[] = {
+        // Midnight skipped: 2018-11-04 began at 01:00 (-02).
+        {"America/Sao_Paulo", utc(2018, 11, 4, 12), utc(2018, 11, 4, 3), utc(2018, 11, 5, 2)},
+        // The day before it ends at that 01:00.
+        {"America/Sao_Paulo", utc(2018, 11, 3, 12), utc(2018, 11, 3, 3), utc(2018, 11, 4, 3)},
+        // 2011-12-30 was skipped: the 29th (-10) runs into the 31st (+14).
+        {"Pacific/Apia", utc(2011, 12, 29, 20), utc(2011, 12, 29, 10), utc(2011, 12, 30, 10)},
+        // Clocks back at 01:00 (Europe/London, 2026-10-25): a day of 25 hours.
+        {"Europe/London", utc(2026, 10, 25, 12), utc(2026, 10, 24, 23), utc(2026, 10, 26, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        ZoneCalendar calendar(c.zone);
+        auto day = calendar.dayInterval(c.at);
+        ASSERT_TRUE(day);
+        EXPECT_EQ(day->start.seconds, c.start.seconds);
+        EXPECT_EQ(day->end.seconds, c.end.seconds);
+        EXPECT_EQ(day->start, calendar.startOfDay(c.at));
+        EXPECT_TRUE(calendar.isSameDay(day->end.adding(-1), c.at));
+        EXPECT_FALSE(calendar.isSameDay(day->end, c.at));
+    }
+    EXPECT_FALSE(ZoneCalendar("UTC").dayInterval(Instant{1e300}));
+}
+
 TEST(ZoneCalendar, OnlyNamesOfZoneFilesInTheDatabaseAreZones) {
     for (const char* zone : {"UTC", "Etc/UTC", "Europe/Berlin", "Etc/GMT+5",
                              "America/Argentina/Buenos_Aires", "US/Eastern"})
