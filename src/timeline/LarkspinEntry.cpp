@@ -1,7 +1,5 @@
 #include "timeline/LarkspinEntry.h"
 
-#include <unordered_map>
-
 namespace larkspin {
 
 namespace {
@@ -31,29 +29,35 @@ std::string LarkspinEntry::say(std::string_view word, std::string_view fallback)
 bool LarkspinEntry::lingering(std::string_view id) const {
     if (!ticks) return false;
     auto tick = ticks->find(id);
-    return tick != ticks->end() && instant(tick->second).adding(TickWindow::seconds) > date;
+    return tick != ticks->end() && lingersUntil(tick->second) > date;
 }
 
-// Completed, or ticked and past the tick window.
-static bool hidden(const LarkspinEntry& entry, std::string_view id) {
-    if (entry.done && entry.done->contains(id)) return true;
-    if (!entry.ticks) return false;
-    auto tick = entry.ticks->find(id);
-    return tick != entry.ticks->end() &&
-           instant(tick->second).adding(TickWindow::seconds) <= entry.date;
+platform::DateInterval LarkspinEntry::today() const {
+    return regionOf(*this).calendar->dayInterval(date).value_or(platform::DateInterval{date, date});
+}
+
+platform::Instant LarkspinEntry::endOfToday() const {
+    const platform::Calendar& calendar = *regionOf(*this).calendar;
+    return calendar.addingDays(1, calendar.startOfDay(date)).value_or(date);
+}
+
+EntryRows LarkspinEntry::candidates() const {
+    return EntryRows(snapshot.get(), done.get(), ticks.get(), shownPlace());
+}
+
+// The reminders of the shown rows, in their order.
+static std::vector<const WidgetReminder*> reminders(const EntryRows& candidates,
+                                                    const EntryRows::Shown& shown) {
+    std::vector<const WidgetReminder*> kept;
+    kept.reserve(shown.rows.size());
+    for (std::uint32_t index : shown.rows)
+        kept.push_back(candidates[index].reminder);
+    return kept;
 }
 
 std::vector<const WidgetReminder*> LarkspinEntry::due() const {
-    std::vector<const WidgetReminder*> kept;
-    if (!snapshot) return kept;
-    const platform::Calendar& calendar = *regionOf(*this).calendar;
-    platform::Instant start = calendar.startOfDay(date);
-    platform::Instant end = calendar.addingDays(1, start).value_or(date);
-    for (const WidgetReminder& reminder : snapshot->reminders) {
-        if (reminder.due && instant(*reminder.due) < end && !hidden(*this, reminder.id))
-            kept.push_back(&reminder);
-    }
-    return kept;
+    EntryRows byDueDate(snapshot.get(), done.get(), ticks.get(), nullptr);
+    return reminders(byDueDate, byDueDate.shown(date, endOfToday()));
 }
 
 const WidgetPlace* LarkspinEntry::shownPlace() const {
@@ -64,39 +68,12 @@ const WidgetPlace* LarkspinEntry::shownPlace() const {
 }
 
 std::vector<const WidgetReminder*> LarkspinEntry::rows() const {
-    const WidgetPlace* shown = shownPlace();
-    if (!shown) return due();
-    // Only the list's own ids are looked up, so the table stays as small as the list however
-    // many reminders the snapshot holds; a later record (of `more`) replaces an earlier one.
-    std::unordered_map<std::string_view, const WidgetReminder*> byId;
-    byId.reserve(shown->ids.size());
-    for (Text id : shown->ids)
-        byId.emplace(id, nullptr);
-    auto collect = [&](const std::vector<WidgetReminder>& reminders) {
-        for (const WidgetReminder& reminder : reminders)
-            if (auto slot = byId.find(reminder.id); slot != byId.end()) slot->second = &reminder;
-    };
-    collect(snapshot->reminders);
-    if (snapshot->more) collect(*snapshot->more);
-
-    std::vector<const WidgetReminder*> kept;
-    for (Text id : shown->ids) {
-        if (hidden(*this, id)) continue;
-        if (const WidgetReminder* reminder = byId[id]) kept.push_back(reminder);
-    }
-    return kept;
+    EntryRows shown = candidates();
+    return reminders(shown, shown.shown(date, endOfToday()));
 }
 
 std::int64_t LarkspinEntry::count() const {
-    const WidgetPlace* shown = shownPlace();
-    if (!shown) return std::int64_t(due().size());
-    std::int64_t hiddenIds = 0;
-    for (Text id : shown->ids)
-        hiddenIds += hidden(*this, id) ? 1 : 0;
-    // Both come from the host app and may be anything a 64-bit integer holds: keep clear of
-    // overflow (a count that small cannot have a positive difference anyway).
-    if (shown->count <= hiddenIds) return 0;
-    return shown->count - hiddenIds;
+    return candidates().shown(date, endOfToday()).count;
 }
 
 std::string LarkspinEntry::nothing() const {
@@ -107,28 +84,43 @@ std::string LarkspinEntry::nothing() const {
 }
 
 std::vector<const WidgetMeeting*> LarkspinEntry::coming() const {
+    return coming(endOfTomorrow());
+}
+
+platform::Instant LarkspinEntry::endOfTomorrow() const {
+    const platform::Calendar& calendar = *regionOf(*this).calendar;
+    return calendar.addingDays(2, calendar.startOfDay(date)).value_or(date);
+}
+
+std::vector<const WidgetMeeting*> LarkspinEntry::coming(platform::Instant endOfTomorrow) const {
     std::vector<const WidgetMeeting*> kept;
     if (!snapshot || !snapshot->meetings) return kept;
-    const platform::Calendar& calendar = *regionOf(*this).calendar;
-    platform::Instant windowEnd = calendar.addingDays(2, calendar.startOfDay(date)).value_or(date);
     for (const WidgetMeeting& meeting : *snapshot->meetings) {
-        if (instant(meeting.end) > date && instant(meeting.start) < windowEnd)
+        if (instant(meeting.end) > date && instant(meeting.start) < endOfTomorrow)
             kept.push_back(&meeting);
     }
     return kept;
 }
 
 bool LarkspinEntry::late(const WidgetReminder& reminder) const {
-    if (!reminder.due) return false;
-    if (reminder.timed) return instant(*reminder.due) < date;
-    return instant(*reminder.due) < regionOf(*this).calendar->startOfDay(date);
+    return late(reminder, today());
+}
+
+bool LarkspinEntry::late(const WidgetReminder& reminder,
+                         const platform::DateInterval& today) const {
+    return reminder.due && lateAt(instant(*reminder.due), reminder.timed, date, today);
 }
 
 std::string LarkspinEntry::when(const WidgetReminder& reminder) const {
+    return when(reminder, today());
+}
+
+std::string LarkspinEntry::when(const WidgetReminder& reminder,
+                                const platform::DateInterval& today) const {
     if (!reminder.due) return {};
     const platform::Region& region = regionOf(*this);
     platform::Instant dueAt = instant(*reminder.due);
-    if (!region.calendar->isSameDay(dueAt, date)) return region.formats->dayAndMonth(dueAt);
+    if (!today.contains(dueAt)) return region.formats->dayAndMonth(dueAt);
     if (reminder.timed) return region.formats->shortTime(dueAt);
     return {};
 }
@@ -138,11 +130,16 @@ bool LarkspinEntry::soon(const WidgetMeeting& meeting) const {
 }
 
 std::string LarkspinEntry::span(const WidgetMeeting& meeting) const {
+    return span(meeting, today());
+}
+
+std::string LarkspinEntry::span(const WidgetMeeting& meeting,
+                                const platform::DateInterval& today) const {
     const platform::Region& region = regionOf(*this);
     platform::Instant start = instant(meeting.start);
     std::string joined = region.formats->shortTime(start) + " \u2013 " +
                          region.formats->shortTime(instant(meeting.end));
-    if (region.calendar->isSameDay(start, date)) return joined;
+    if (today.contains(start)) return joined;
     return say("tomorrow", "Tomorrow") + ", " + joined;
 }
 

@@ -3,6 +3,7 @@
 #include "model/WidgetSnapshot.h"
 #include "platform/foundation/Instant.h"
 #include "platform/foundation/Region.h"
+#include "timeline/EntryRows.h"
 
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,21 @@ struct LarkspinEntry {
     std::string when(const WidgetReminder& reminder) const;
     bool soon(const WidgetMeeting& meeting) const;
     std::string span(const WidgetMeeting& meeting) const;
+
+    // The same answers for callers that ask of many rows: the calendar's part worked out once.
+    // The calendar day of `date` (empty when the calendar cannot place it).
+    platform::DateInterval today() const;
+    // Reminders due before this are due today: one calendar day after the day's start.
+    platform::Instant endOfToday() const;
+    // Meetings starting before this are coming: two calendar days after the day's start.
+    platform::Instant endOfTomorrow() const;
+    std::vector<const WidgetMeeting*> coming(platform::Instant endOfTomorrow) const;
+    // The reminders shownPlace() or "today" may show, with their marks: rows() and count() at
+    // any date, from one look-up of each in the shared files.
+    EntryRows candidates() const;
+    bool late(const WidgetReminder& reminder, const platform::DateInterval& today) const;
+    std::string when(const WidgetReminder& reminder, const platform::DateInterval& today) const;
+    std::string span(const WidgetMeeting& meeting, const platform::DateInterval& today) const;
 };
 
 } // namespace larkspin
