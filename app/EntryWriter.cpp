@@ -1,9 +1,13 @@
 #include "EntryWriter.h"
 
+#include "OutputSink.h"
 #include "platform/foundation/UnicodeText.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <rapidjson/filewritestream.h>
+#include <cstring>
+#include <optional>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -109,7 +113,122 @@ template <class Writer> void snapshotSummary(Writer& w, const SnapshotRef& snaps
     w.EndObject();
 }
 
-template <class Writer> void entry(Writer& w, const LarkspinEntry& e, bool withSnapshot) {
+// The calendar's answers for an entry's day, asked again only when an entry falls on another.
+class Days {
+public:
+    struct Day {
+        platform::DateInterval today;
+        platform::Instant endOfToday;
+        platform::Instant endOfTomorrow;
+    };
+
+    const Day& of(const LarkspinEntry& e) {
+        // All three follow from the start of the entry's day (and the calendar), so any date
+        // within the day gives the same.
+        if (!day_ || !day_->today.contains(e.date))
+            day_ = Day{e.today(), e.endOfToday(), e.endOfTomorrow()};
+        return *day_;
+    }
+
+private:
+    std::optional<Day> day_;
+};
+
+// What one entry shows, worked out once for all the lists that name its rows and meetings.
+struct EntryParts {
+    const LarkspinEntry& entry;
+    const EntryRows& candidates;
+    platform::DateInterval today;
+    platform::Instant endOfToday;
+    std::vector<const WidgetMeeting*> coming;
+
+    EntryParts(const LarkspinEntry& e, const EntryRows& candidates, const Days::Day& day)
+        : entry(e), candidates(candidates), today(day.today), endOfToday(day.endOfToday),
+          coming(e.coming(day.endOfTomorrow)) {}
+
+    // Worked out when first asked (copied lists keep their own account of the rows).
+    const EntryRows::Shown& shown() const {
+        if (!shown_) shown_ = candidates.shown(entry.date, endOfToday);
+        return *shown_;
+    }
+    const WidgetReminder& reminder(std::uint32_t row) const { return *candidates[row].reminder; }
+
+private:
+    mutable std::optional<EntryRows::Shown> shown_;
+};
+
+// The entry's long lists, each value through the Writer: the reference form of every list.
+struct WrittenLists {
+    template <class Writer> void done(Writer& w, const EntryParts& p) {
+        w.StartArray();
+        if (p.entry.done)
+            for (const std::string& id : *p.entry.done) // a sorted set
+                text(w, id);
+        w.EndArray();
+    }
+
+    template <class Writer> void ticks(Writer& w, const EntryParts& p) {
+        w.StartObject();
+        if (p.entry.ticks) {
+            for (const auto& [id, at] : *p.entry.ticks) {
+                text(w, id);
+                time(w, at);
+            }
+        }
+        w.EndObject();
+    }
+
+    std::int64_t count(const EntryParts& p) { return p.shown().count; }
+
+    template <class Writer> void rows(Writer& w, const EntryParts& p) {
+        w.StartArray();
+        for (std::uint32_t row : p.shown().rows)
+            text(w, p.reminder(row).id);
+        w.EndArray();
+    }
+
+    template <class Writer> void coming(Writer& w, const EntryParts& p) {
+        w.StartArray();
+        for (const WidgetMeeting* meeting : p.coming)
+            text(w, meeting->event);
+        w.EndArray();
+    }
+
+    template <class Writer> void rowDetails(Writer& w, const EntryParts& p) {
+        w.StartObject();
+        for (std::uint32_t row : p.shown().rows) {
+            const WidgetReminder& reminder = p.reminder(row);
+            text(w, reminder.id);
+            w.StartObject();
+            key(w, "late");
+            w.Bool(p.entry.late(reminder, p.today));
+            key(w, "when");
+            text(w, p.entry.when(reminder, p.today));
+            key(w, "lingering");
+            w.Bool(p.candidates[row].lingering(p.entry.date));
+            w.EndObject();
+        }
+        w.EndObject();
+    }
+
+    template <class Writer> void comingDetails(Writer& w, const EntryParts& p) {
+        w.StartObject();
+        for (const WidgetMeeting* meeting : p.coming) {
+            text(w, meeting->event);
+            w.StartObject();
+            key(w, "soon");
+            w.Bool(p.entry.soon(*meeting));
+            key(w, "span");
+            text(w, p.entry.span(*meeting, p.today));
+            w.EndObject();
+        }
+        w.EndObject();
+    }
+};
+
+template <class Writer, class Lists>
+void entry(Writer& w, const EntryParts& p, bool withSnapshot, Lists& lists) {
+    const LarkspinEntry& e = p.entry;
     w.StartObject();
     key(w, "date");
     time(w, e.date.milliseconds());
@@ -118,76 +237,398 @@ template <class Writer> void entry(Writer& w, const LarkspinEntry& e, bool withS
     key(w, "key");
     text(w, e.key);
     key(w, "done");
-    w.StartArray();
-    if (e.done)
-        for (const std::string& id : *e.done) // a sorted set
-            text(w, id);
-    w.EndArray();
+    lists.done(w, p);
     key(w, "ticks");
-    w.StartObject();
-    if (e.ticks) {
-        for (const auto& [id, at] : *e.ticks) {
-            text(w, id);
-            time(w, at);
-        }
-    }
-    w.EndObject();
+    lists.ticks(w, p);
     if (withSnapshot) {
         key(w, "snapshot");
         snapshotSummary(w, e.snapshot);
     }
     key(w, "shownPlace");
-    if (const WidgetPlace* shown = e.shownPlace()) {
+    if (const WidgetPlace* shown = p.candidates.list()) {
         text(w, std::string_view(shown->id));
     } else {
         w.Null();
     }
-    std::vector<const WidgetReminder*> rows = e.rows();
     key(w, "rows");
-    w.StartArray();
-    for (const WidgetReminder* reminder : rows)
-        text(w, std::string_view(reminder->id));
-    w.EndArray();
+    lists.rows(w, p);
     key(w, "count");
-    w.Int64(e.count());
+    w.Int64(lists.count(p));
     key(w, "nothing");
     text(w, e.nothing());
-    std::vector<const WidgetMeeting*> coming = e.coming();
     key(w, "coming");
-    w.StartArray();
-    for (const WidgetMeeting* meeting : coming)
-        text(w, std::string_view(meeting->event));
-    w.EndArray();
+    lists.coming(w, p);
     key(w, "rowDetails");
-    w.StartObject();
-    for (const WidgetReminder* reminder : rows) {
-        text(w, std::string_view(reminder->id));
-        w.StartObject();
-        key(w, "late");
-        w.Bool(e.late(*reminder));
-        key(w, "when");
-        text(w, e.when(*reminder));
-        key(w, "lingering");
-        w.Bool(e.lingering(reminder->id));
-        w.EndObject();
-    }
-    w.EndObject();
+    lists.rowDetails(w, p);
     key(w, "comingDetails");
-    w.StartObject();
-    for (const WidgetMeeting* meeting : coming) {
-        text(w, std::string_view(meeting->event));
-        w.StartObject();
-        key(w, "soon");
-        w.Bool(e.soon(*meeting));
-        key(w, "span");
-        text(w, e.span(*meeting));
-        w.EndObject();
-    }
-    w.EndObject();
+    lists.comingDetails(w, p);
     w.EndObject();
 }
 
-template <class Writer> void timeline(Writer& w, const std::vector<LarkspinEntry>& entries) {
+std::string_view boolean(bool value) {
+    return value ? "true" : "false";
+}
+
+// A piece the Writer wrote, as a text.
+template <class Write> std::string written(Write write) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    write(w);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+// Whether the Writer writes this text as it stands between quotes.
+bool plain(std::string_view value) {
+    bool ascii = true;
+    for (char c : value) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || c == '"' || c == '\\') return false;
+        ascii &= byte < 0x80;
+    }
+    return ascii || platform::isUtf8(value);
+}
+
+// A text as the Writer writes it as a JSON string.
+void appendQuoted(std::string& to, std::string_view value) {
+    if (plain(value)) {
+        to.push_back('"');
+        to.append(value);
+        to.push_back('"');
+    } else {
+        to.append(written([&](auto& w) { text(w, value); }));
+    }
+}
+
+// RapidJSON's compact Writer into an OutputSink, with strings that need no escape (nearly all)
+// copied whole rather than looked at a character at a time: the same bytes, sooner.
+class SinkWriter : public rapidjson::Writer<OutputSink> {
+public:
+    using Writer::Writer;
+
+    bool String(const Ch* str, rapidjson::SizeType length, bool copy = false) {
+        std::string_view value(str, length);
+        if (!plain(value)) return Writer::String(str, length, copy);
+        Prefix(rapidjson::kStringType);
+        os_->Put('"');
+        os_->append(value);
+        os_->Put('"');
+        return EndValue(true);
+    }
+    bool Key(const Ch* str, rapidjson::SizeType length, bool copy = false) {
+        return String(str, length, copy);
+    }
+};
+
+// Where a piece stands in a block of pieces.
+struct Piece {
+    std::uint32_t at = 0;
+    std::uint32_t size = 0;
+};
+
+// Pieces of a block, written in turn: those that lie side by side in the block in one go. Each
+// piece ends in a comma; the last one's is left out.
+class Runs {
+public:
+    Runs(OutputSink& sink, const std::string& block) : sink_(sink), block_(block) {}
+
+    void add(Piece piece) {
+        if (piece.at != end_ || start_ == end_) {
+            flush(0);
+            start_ = piece.at;
+        }
+        end_ = piece.at + piece.size;
+    }
+    ~Runs() { flush(1); }
+
+private:
+    void flush(std::uint32_t dropped) {
+        if (start_ != end_) sink_.refer(block_, start_, end_ - start_ - dropped);
+        start_ = end_ = 0;
+    }
+
+    OutputSink& sink_;
+    const std::string& block_; // may grow between pieces: held by reference, read by offset
+    std::uint32_t start_ = 0, end_ = 0;
+};
+
+// Texts as JSON strings followed by a comma, made once each and kept side by side in one block,
+// so that a list of neighbours is one run of it.
+class JsonTexts {
+public:
+    std::uint32_t add(std::string_view value) {
+        std::uint32_t at = std::uint32_t(block_.size());
+        appendQuoted(block_, value);
+        block_.push_back(',');
+        pieces_.push_back({at, std::uint32_t(block_.size()) - at});
+        return std::uint32_t(pieces_.size() - 1);
+    }
+
+    Piece operator[](std::uint32_t index) const { return pieces_[index]; }
+    // Without its comma.
+    std::string_view text(std::uint32_t index) const {
+        Piece piece = pieces_[index];
+        return std::string_view(block_).substr(piece.at, piece.size - 1);
+    }
+    const std::string& block() const { return block_; }
+
+private:
+    std::string block_;
+    std::vector<Piece> pieces_;
+};
+
+// The details of each row or meeting as last written, and what they said then: written again
+// only when that changes.
+class KeptDetails {
+public:
+    explicit KeptDetails(std::size_t items) : kept_(items) {}
+
+    template <class Write> Piece piece(std::size_t item, std::uint8_t state, Write write) {
+        Kept& kept = kept_[item];
+        if (kept.state != state) {
+            std::uint32_t at = std::uint32_t(block_.size());
+            write(block_);
+            block_.push_back(',');
+            kept = {{at, std::uint32_t(block_.size()) - at}, state};
+        }
+        return kept.piece;
+    }
+    const std::string& block() const { return block_; }
+
+private:
+    struct Kept {
+        Piece piece;
+        std::uint8_t state = 0xFF; // none yet
+    };
+    std::vector<Kept> kept_;
+    std::string block_;
+};
+
+// The same lists as WrittenLists, byte for byte, copied from pieces instead. A timeline repeats
+// each row and meeting in every entry (48 times over, 40 MB from a heavy snapshot), and RapidJSON's
+// Writer, a character at a time, takes several times the whole `--dates` answer for that alone.
+// So each id is made JSON once per timeline, and each row's details once for each thing they
+// come to say (late or not, due today or not, lingering or not): between one entry and the next
+// only a few rows change, and the rest are copied, neighbours in one go.
+// Texts that need escaping are escaped by the Writer; others stand between quotes as they are,
+// just as the Writer writes them.
+class CopiedLists {
+public:
+    CopiedLists(OutputSink& sink, const EntryRows& candidates, const WidgetSnapshot* snapshot)
+        : sink_(sink), rows_(candidates.size()), rowDetails_(candidates.size()),
+          whens_(candidates.size(), unmadePair),
+          meetings_(snapshot && snapshot->meetings ? snapshot->meetings->data() : nullptr),
+          meetingCount_(meetings_ ? snapshot->meetings->size() : 0), comingDetails_(meetingCount_),
+          spans_(meetingCount_, unmadePair) {
+        for (std::uint32_t i = 0; i < candidates.size(); ++i) {
+            ids_.add(candidates[i].id);
+            if (candidates[i].hasDue && candidates[i].timed)
+                byDue_.push_back({candidates[i].due, i});
+            if (candidates[i].ticked) byWindowEnd_.push_back({candidates[i].lingersUntil, i});
+        }
+        std::sort(byDue_.begin(), byDue_.end());
+        std::sort(byWindowEnd_.begin(), byWindowEnd_.end());
+        for (std::size_t i = 0; i < meetingCount_; ++i)
+            events_.add(meetings_[i].event);
+    }
+
+    template <class Writer> void done(Writer& w, const EntryParts& p) {
+        value(w, rapidjson::kArrayType, done_, [&](auto& piece) { WrittenLists().done(piece, p); });
+    }
+
+    template <class Writer> void ticks(Writer& w, const EntryParts& p) {
+        value(w, rapidjson::kObjectType, ticks_,
+              [&](auto& piece) { WrittenLists().ticks(piece, p); });
+    }
+
+    template <class Writer> void rows(Writer& w, const EntryParts& p) {
+        catchUp(p);
+        w.RawValue("", 0, rapidjson::kArrayType);
+        sink_.Put('[');
+        {
+            Runs runs(sink_, ids_.block());
+            for (std::uint32_t row = 0; row < rows_.size(); ++row)
+                if (rows_[row].shown) runs.add(ids_[row]);
+        }
+        sink_.Put(']');
+    }
+
+    std::int64_t count(const EntryParts& p) {
+        catchUp(p);
+        return p.candidates.count(shownRows_, hiddenRows_);
+    }
+
+    template <class Writer> void coming(Writer& w, const EntryParts& p) {
+        w.RawValue("", 0, rapidjson::kArrayType);
+        sink_.Put('[');
+        {
+            Runs runs(sink_, events_.block());
+            for (const WidgetMeeting* meeting : p.coming)
+                runs.add(events_[index(*meeting)]);
+        }
+        sink_.Put(']');
+    }
+
+    template <class Writer> void rowDetails(Writer& w, const EntryParts& p) {
+        catchUp(p);
+        w.RawValue("", 0, rapidjson::kObjectType);
+        sink_.Put('{');
+        {
+            Runs runs(sink_, rowDetails_.block());
+            for (const Row& row : rows_)
+                if (row.shown) runs.add(row.details);
+        }
+        sink_.Put('}');
+    }
+
+    template <class Writer> void comingDetails(Writer& w, const EntryParts& p) {
+        w.RawValue("", 0, rapidjson::kObjectType);
+        sink_.Put('{');
+        {
+            Runs runs(sink_, comingDetails_.block());
+            for (const WidgetMeeting* meeting : p.coming) {
+                const std::size_t item = index(*meeting);
+                const bool soon = p.entry.soon(*meeting);
+                const bool startsToday =
+                    p.today.contains(platform::Instant::fromMilliseconds(meeting->start));
+                const auto state = std::uint8_t(soon | startsToday << 1);
+                runs.add(comingDetails_.piece(item, state, [&](std::string& to) {
+                    to.append(events_.text(std::uint32_t(item)))
+                        .append(":{\"soon\":")
+                        .append(boolean(soon));
+                    to.append(",\"span\":").append(kept(spans_[item][startsToday], [&] {
+                        return p.entry.span(*meeting, p.today);
+                    }));
+                    to.push_back('}');
+                }));
+            }
+        }
+        sink_.Put('}');
+    }
+
+private:
+    static constexpr std::uint32_t unmade = UINT32_MAX;
+    using Pair = std::array<std::uint32_t, 2>;
+    static constexpr Pair unmadePair{unmade, unmade};
+
+    // A candidate as the entry being written sees it.
+    struct Row {
+        Piece details; // when shown
+        bool shown = false;
+        bool hidden = false;
+    };
+
+    // Brings the rows to the entry's date. Within one calendar day only two things change a
+    // row: a timed reminder's time passing (it turns late) and a tick's window ending (the row
+    // stops lingering, or hides). Entries come in order of date, so from one entry to the next
+    // only the rows whose time or window end fell in between are looked at again; a new day
+    // (or anything out of order) looks at all of them.
+    void catchUp(const EntryParts& p) {
+        if (caughtUp_ == &p.entry) return;
+        const platform::Instant date = p.entry.date;
+        const bool sameDay = caughtUp_ && date >= lastDate_ && p.today.start == lastDay_.start &&
+                             p.today.end == lastDay_.end && p.endOfToday == lastEndOfToday_;
+        if (!sameDay) {
+            for (std::uint32_t row = 0; row < rows_.size(); ++row)
+                refresh(p, row);
+        } else {
+            auto due =
+                std::lower_bound(byDue_.begin(), byDue_.end(), lastDate_,
+                                 [](const Moment& m, platform::Instant at) { return m.at < at; });
+            for (; due != byDue_.end() && due->at < date; ++due)
+                refresh(p, due->row);
+            auto lapse =
+                std::upper_bound(byWindowEnd_.begin(), byWindowEnd_.end(), lastDate_,
+                                 [](platform::Instant at, const Moment& m) { return at < m.at; });
+            for (; lapse != byWindowEnd_.end() && lapse->at <= date; ++lapse)
+                refresh(p, lapse->row);
+        }
+        caughtUp_ = &p.entry;
+        lastDate_ = date;
+        lastDay_ = p.today;
+        lastEndOfToday_ = p.endOfToday;
+    }
+
+    void refresh(const EntryParts& p, std::uint32_t index) {
+        const EntryRows::Candidate& candidate = p.candidates[index];
+        Row& row = rows_[index];
+        const bool hidden = candidate.hidden(p.entry.date);
+        const bool shown = p.candidates.shows(candidate, p.entry.date, p.endOfToday);
+        hiddenRows_ += std::int64_t(hidden) - std::int64_t(row.hidden);
+        shownRows_ += std::int64_t(shown) - std::int64_t(row.shown);
+        row.hidden = hidden;
+        row.shown = shown;
+        if (shown) row.details = details(p, index);
+    }
+
+    // What a row's details say, as JSON: made anew only when that changed since last written.
+    Piece details(const EntryParts& p, std::uint32_t row) {
+        const EntryRows::Candidate& candidate = p.candidates[row];
+        const bool late = candidate.late(p.entry.date, p.today);
+        const bool dueToday = candidate.dueOn(p.today);
+        const bool lingering = candidate.lingering(p.entry.date);
+        const auto state = std::uint8_t(late | dueToday << 1 | lingering << 2);
+        return rowDetails_.piece(row, state, [&](std::string& to) {
+            to.append(ids_.text(row)).append(":{\"late\":").append(boolean(late));
+            to.append(",\"when\":").append(kept(whens_[row][dueToday], [&] {
+                return p.entry.when(*candidate.reminder, p.today);
+            }));
+            to.append(",\"lingering\":").append(boolean(lingering)).push_back('}');
+        });
+    }
+
+    // A value the Writer sees written (it writes what goes before it), copied from a piece that
+    // it wrote once for the whole timeline.
+    template <class Writer, class Write>
+    void value(Writer& w, rapidjson::Type type, std::optional<std::string>& piece, Write write) {
+        if (!piece) piece = written(write);
+        w.RawValue("", 0, type);
+        sink_.refer(*piece, 0, piece->size());
+    }
+
+    std::size_t index(const WidgetMeeting& meeting) const {
+        return std::size_t(&meeting - meetings_);
+    }
+
+    // A text made once and kept, as JSON, among the timeline's few distinct ones.
+    template <class Make> std::string_view kept(std::uint32_t& slot, Make make) {
+        if (slot == unmade) {
+            std::string made = make();
+            auto [at, added] = known_.try_emplace(made, 0);
+            if (added) at->second = texts_.add(made);
+            slot = at->second;
+        }
+        return texts_.text(slot);
+    }
+
+    OutputSink& sink_;
+    JsonTexts ids_;         // by candidate
+    std::vector<Row> rows_; // by candidate
+    const LarkspinEntry* caughtUp_ = nullptr;
+    platform::Instant lastDate_, lastEndOfToday_;
+    platform::DateInterval lastDay_;
+    std::int64_t shownRows_ = 0, hiddenRows_ = 0;
+    // A moment at which a row may change.
+    struct Moment {
+        platform::Instant at;
+        std::uint32_t row;
+        bool operator<(const Moment& other) const { return at < other.at; }
+    };
+    std::vector<Moment> byDue_;       // timed candidates, by due time
+    std::vector<Moment> byWindowEnd_; // ticked candidates, by the end of the tick window
+    KeptDetails rowDetails_;
+    std::vector<Pair> whens_; // by candidate: the time text when not due today, when due today
+    const WidgetMeeting* meetings_;
+    std::size_t meetingCount_;
+    JsonTexts events_; // by meeting
+    KeptDetails comingDetails_;
+    std::vector<Pair> spans_; // by meeting: the span when not starting today, when starting today
+    JsonTexts texts_;         // time texts and spans
+    std::unordered_map<std::string, std::uint32_t> known_;
+    std::optional<std::string> done_, ticks_;
+};
+
+template <class Writer, class WriteEntry>
+void timeline(Writer& w, const std::vector<LarkspinEntry>& entries, WriteEntry writeEntry) {
     w.StartObject();
     key(w, "policy");
     text(w, "atEnd");
@@ -196,9 +637,21 @@ template <class Writer> void timeline(Writer& w, const std::vector<LarkspinEntry
     key(w, "entries");
     w.StartArray();
     for (const LarkspinEntry& e : entries)
-        entry(w, e, false);
+        writeEntry(w, e);
     w.EndArray();
     w.EndObject();
+}
+
+// Whether the entries read the same files for the same place in the same region: they have the
+// same candidates, and the same texts for them.
+bool shareFiles(const std::vector<LarkspinEntry>& entries) {
+    const LarkspinEntry& first = entries.front();
+    for (const LarkspinEntry& e : entries)
+        if (e.snapshot != first.snapshot || e.done != first.done || e.ticks != first.ticks ||
+            e.place != first.place || e.region.calendar != first.region.calendar ||
+            e.region.formats != first.region.formats || e.region.strings != first.region.strings)
+            return false;
+    return true;
 }
 
 template <class Stream, class Write> void withWriter(Stream& stream, bool pretty, Write write) {
@@ -223,14 +676,45 @@ std::optional<std::int64_t> wholeMilliseconds(double milliseconds) {
 
 std::string entryText(const LarkspinEntry& e, bool pretty) {
     rapidjson::StringBuffer buffer;
-    withWriter(buffer, pretty, [&](auto& w) { entry(w, e, true); });
+    EntryRows candidates = e.candidates();
+    WrittenLists lists;
+    Days days;
+    withWriter(buffer, pretty,
+               [&](auto& w) { entry(w, EntryParts(e, candidates, days.of(e)), true, lists); });
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-void streamTimeline(std::FILE* out, const std::vector<LarkspinEntry>& entries, bool pretty) {
-    char buffer[64 * 1024];
-    rapidjson::FileWriteStream stream(out, buffer, sizeof buffer);
-    withWriter(stream, pretty, [&](auto& w) { timeline(w, entries); });
-    stream.Put('\n');
-    stream.Flush();
+std::uint64_t streamTimeline(std::FILE* out, const std::vector<LarkspinEntry>& entries,
+                             bool pretty) {
+    OutputSink sink(out);
+    Days days;
+    if (entries.empty() || !shareFiles(entries)) {
+        WrittenLists lists;
+        withWriter(sink, pretty, [&](auto& w) {
+            timeline(w, entries, [&](auto& w, const LarkspinEntry& e) {
+                entry(w, EntryParts(e, e.candidates(), Days().of(e)), false, lists);
+            });
+        });
+    } else if (pretty) {
+        EntryRows candidates = entries.front().candidates();
+        WrittenLists lists;
+        withWriter(sink, true, [&](auto& w) {
+            timeline(w, entries, [&](auto& w, const LarkspinEntry& e) {
+                entry(w, EntryParts(e, candidates, days.of(e)), false, lists);
+            });
+        });
+    } else {
+        EntryRows candidates = entries.front().candidates();
+        CopiedLists lists(sink, candidates, entries.front().snapshot.get());
+        SinkWriter w(sink);
+        timeline(w, entries, [&](auto& w, const LarkspinEntry& e) {
+            entry(w, EntryParts(e, candidates, days.of(e)), false, lists);
+        });
+        sink.Put('\n');
+        sink.Flush(); // while the pieces it refers to are still there
+        return sink.size();
+    }
+    sink.Put('\n');
+    sink.Flush();
+    return sink.size();
 }

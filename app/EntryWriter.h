@@ -1,6 +1,7 @@
 #pragma once
 #include "timeline/LarkspinEntry.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ std::optional<std::int64_t> wholeMilliseconds(double milliseconds);
 std::string entryText(const larkspin::LarkspinEntry& entry, bool pretty);
 
 // {"policy": "atEnd", "snapshot": SUMMARY, "entries": [ENTRY without "snapshot", ...]}: the
-// entries share one snapshot, so its summary stands once, before them.
-void streamTimeline(std::FILE* out, const std::vector<larkspin::LarkspinEntry>& entries,
-                    bool pretty);
+// entries share one snapshot, so its summary stands once, before them. Answers how many bytes
+// it wrote (with the closing newline).
+std::uint64_t streamTimeline(std::FILE* out, const std::vector<larkspin::LarkspinEntry>& entries,
+                             bool pretty);

@@ -188,14 +188,33 @@ void TimelineDates(benchmark::State& state, const SnapshotSize& size) {
 void TimelineStream(benchmark::State& state, const SnapshotSize& size) {
     const RequestSetting setting(size);
     std::FILE* out = std::fopen("/dev/null", "w");
-    long bytes = 0;
-    for (auto _ : state) {
-        long before = std::ftell(out);
-        streamTimeline(out, setting.timeline(), false);
-        bytes = std::ftell(out) - before;
-    }
+    std::uint64_t bytes = 0;
+    for (auto _ : state)
+        bytes = streamTimeline(out, setting.timeline(), false);
     std::fclose(out);
     state.counters["out_MB"] = double(bytes) / (1024 * 1024);
+}
+
+// Writing the streamed answer's bytes, already made, to /dev/null as the stream does (64 KiB at a
+// time): what "plus the time to write its bytes" allows the stream over 1.5 times the dates.
+void WriteBytes(benchmark::State& state, const SnapshotSize& size) {
+    const RequestSetting setting(size);
+    char* made = nullptr;
+    std::size_t length = 0;
+    std::FILE* memory = open_memstream(&made, &length);
+    streamTimeline(memory, setting.timeline(), false);
+    std::fclose(memory);
+    const std::string answer(made, length);
+    std::free(made);
+    std::FILE* out = std::fopen("/dev/null", "w");
+    for (auto _ : state) {
+        for (std::size_t at = 0; at < answer.size(); at += 64 * 1024)
+            std::fwrite(answer.data() + at, 1, std::min<std::size_t>(64 * 1024, answer.size() - at),
+                        out);
+        std::fflush(out);
+    }
+    std::fclose(out);
+    state.counters["out_MB"] = double(answer.size()) / (1024 * 1024);
 }
 
 } // namespace
@@ -212,6 +231,8 @@ void registerTimelineBenchmarks() {
         benchmark::RegisterBenchmark(("TimelineDates/" + name).c_str(), TimelineDates, *size)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("TimelineStream/" + name).c_str(), TimelineStream, *size)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("WriteBytes/" + name).c_str(), WriteBytes, *size)
             ->Unit(benchmark::kMicrosecond);
     }
 }

@@ -1,0 +1,89 @@
+#include "OutputSink.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace {
+
+// Pieces shorter than this are copied: a system call's worth of bookkeeping is not worth it.
+constexpr std::size_t shortestReferred = 512;
+constexpr std::size_t segmentsPerCall = IOV_MAX < 1024 ? IOV_MAX : 1024;
+
+} // namespace
+
+OutputSink::OutputSink(std::FILE* out) : out_(out), fd_(-1) {
+    std::fflush(out_);
+    fd_ = fileno(out_);
+}
+
+void OutputSink::append(std::string_view bytes) {
+    while (!bytes.empty()) {
+        if (used_ == sizeof buffer_) Flush();
+        std::size_t part = std::min(bytes.size(), sizeof buffer_ - used_);
+        std::memcpy(buffer_ + used_, bytes.data(), part);
+        used_ += part;
+        bytes.remove_prefix(part);
+    }
+}
+
+void OutputSink::refer(const std::string& text, std::size_t at, std::size_t size) {
+    if (size < shortestReferred) {
+        append(std::string_view(text).substr(at, size));
+        return;
+    }
+    closeBufferSegment();
+    segments_.push_back({&text, at, size});
+    referred_ += size;
+    if (segments_.size() >= segmentsPerCall) Flush();
+}
+
+void OutputSink::closeBufferSegment() {
+    if (used_ > segmentStart_) segments_.push_back({nullptr, segmentStart_, used_ - segmentStart_});
+    segmentStart_ = used_;
+}
+
+void OutputSink::Flush() {
+    closeBufferSegment();
+    writeAll(segments_);
+    flushed_ += referred_ + used_;
+    segments_.clear();
+    referred_ = used_ = segmentStart_ = 0;
+}
+
+void OutputSink::writeAll(const std::vector<Segment>& segments) {
+    if (failed_ || segments.empty()) return;
+    std::vector<iovec> pieces;
+    pieces.reserve(segments.size());
+    for (const Segment& segment : segments) {
+        const char* base = segment.text ? segment.text->data() : buffer_;
+        pieces.push_back({const_cast<char*>(base + segment.at), segment.size});
+    }
+    if (fd_ < 0) { // a stream with no file behind it (a string stream): through stdio
+        for (const iovec& piece : pieces)
+            if (std::fwrite(piece.iov_base, 1, piece.iov_len, out_) != piece.iov_len)
+                failed_ = true;
+        return;
+    }
+    std::size_t first = 0;
+    while (first < pieces.size()) {
+        int count = int(std::min(pieces.size() - first, segmentsPerCall));
+        ssize_t written = ::writev(fd_, pieces.data() + first, count);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            failed_ = true; // a closed pipe or a full disk: the rest cannot be written either
+            return;
+        }
+        // Past what was written whole, then into the piece written in part.
+        auto left = std::size_t(written);
+        while (first < pieces.size() && left >= pieces[first].iov_len)
+            left -= pieces[first++].iov_len;
+        if (left > 0) {
+            pieces[first].iov_base = static_cast<char*>(pieces[first].iov_base) + left;
+            pieces[first].iov_len -= left;
+        }
+    }
+}
