@@ -1,7 +1,7 @@
 #include "EntryWriter.h"
 
+#include "JsonPieces.h"
 #include "OutputSink.h"
-#include "platform/foundation/UnicodeText.h"
 
 #include <algorithm>
 #include <array>
@@ -17,39 +17,6 @@
 using namespace larkspin;
 
 namespace {
-
-// Texts from the command line (a --place) may be any bytes; JSON holds UTF-8 only.
-std::string replacingBrokenBytes(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 1;
-        auto lead = static_cast<unsigned char>(text[i]);
-        if (lead >= 0xF0) {
-            length = 4;
-        } else if (lead >= 0xE0) {
-            length = 3;
-        } else if (lead >= 0xC0) {
-            length = 2;
-        }
-        if (i + length <= text.size() && platform::isUtf8(text.substr(i, length))) {
-            out.append(text.substr(i, length));
-            i += length;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return out;
-}
-
-template <class Writer> void text(Writer& w, std::string_view value) {
-    if (platform::isUtf8(value)) {
-        w.String(value.data(), rapidjson::SizeType(value.size()));
-    } else {
-        std::string valid = replacingBrokenBytes(value);
-        w.String(valid.data(), rapidjson::SizeType(valid.size()));
-    }
-}
 
 template <class Writer> void key(Writer& w, std::string_view name) {
     w.Key(name.data(), rapidjson::SizeType(name.size()));
@@ -264,144 +231,6 @@ void entry(Writer& w, const EntryParts& p, bool withSnapshot, Lists& lists) {
     lists.comingDetails(w, p);
     w.EndObject();
 }
-
-std::string_view boolean(bool value) {
-    return value ? "true" : "false";
-}
-
-// A piece the Writer wrote, as a text.
-template <class Write> std::string written(Write write) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
-    write(w);
-    return std::string(buffer.GetString(), buffer.GetSize());
-}
-
-// Whether the Writer writes this text as it stands between quotes.
-bool plain(std::string_view value) {
-    bool ascii = true;
-    for (char c : value) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || c == '"' || c == '\\') return false;
-        ascii &= byte < 0x80;
-    }
-    return ascii || platform::isUtf8(value);
-}
-
-// A text as the Writer writes it as a JSON string.
-void appendQuoted(std::string& to, std::string_view value) {
-    if (plain(value)) {
-        to.push_back('"');
-        to.append(value);
-        to.push_back('"');
-    } else {
-        to.append(written([&](auto& w) { text(w, value); }));
-    }
-}
-
-// RapidJSON's compact Writer into an OutputSink, with strings that need no escape (nearly all)
-// copied whole rather than looked at a character at a time: the same bytes, sooner.
-class SinkWriter : public rapidjson::Writer<OutputSink> {
-public:
-    using Writer::Writer;
-
-    bool String(const Ch* str, rapidjson::SizeType length, bool copy = false) {
-        std::string_view value(str, length);
-        if (!plain(value)) return Writer::String(str, length, copy);
-        Prefix(rapidjson::kStringType);
-        os_->Put('"');
-        os_->append(value);
-        os_->Put('"');
-        return EndValue(true);
-    }
-    bool Key(const Ch* str, rapidjson::SizeType length, bool copy = false) {
-        return String(str, length, copy);
-    }
-};
-
-// Where a piece stands in a block of pieces.
-struct Piece {
-    std::uint32_t at = 0;
-    std::uint32_t size = 0;
-};
-
-// Pieces of a block, written in turn: those that lie side by side in the block in one go. Each
-// piece ends in a comma; the last one's is left out.
-class Runs {
-public:
-    Runs(OutputSink& sink, const std::string& block) : sink_(sink), block_(block) {}
-
-    void add(Piece piece) {
-        if (piece.at != end_ || start_ == end_) {
-            flush(0);
-            start_ = piece.at;
-        }
-        end_ = piece.at + piece.size;
-    }
-    ~Runs() { flush(1); }
-
-private:
-    void flush(std::uint32_t dropped) {
-        if (start_ != end_) sink_.refer(block_, start_, end_ - start_ - dropped);
-        start_ = end_ = 0;
-    }
-
-    OutputSink& sink_;
-    const std::string& block_; // may grow between pieces: held by reference, read by offset
-    std::uint32_t start_ = 0, end_ = 0;
-};
-
-// Texts as JSON strings followed by a comma, made once each and kept side by side in one block,
-// so that a list of neighbours is one run of it.
-class JsonTexts {
-public:
-    std::uint32_t add(std::string_view value) {
-        std::uint32_t at = std::uint32_t(block_.size());
-        appendQuoted(block_, value);
-        block_.push_back(',');
-        pieces_.push_back({at, std::uint32_t(block_.size()) - at});
-        return std::uint32_t(pieces_.size() - 1);
-    }
-
-    Piece operator[](std::uint32_t index) const { return pieces_[index]; }
-    // Without its comma.
-    std::string_view text(std::uint32_t index) const {
-        Piece piece = pieces_[index];
-        return std::string_view(block_).substr(piece.at, piece.size - 1);
-    }
-    const std::string& block() const { return block_; }
-
-private:
-    std::string block_;
-    std::vector<Piece> pieces_;
-};
-
-// The details of each row or meeting as last written, and what they said then: written again
-// only when that changes.
-class KeptDetails {
-public:
-    explicit KeptDetails(std::size_t items) : kept_(items) {}
-
-    template <class Write> Piece piece(std::size_t item, std::uint8_t state, Write write) {
-        Kept& kept = kept_[item];
-        if (kept.state != state) {
-            std::uint32_t at = std::uint32_t(block_.size());
-            write(block_);
-            block_.push_back(',');
-            kept = {{at, std::uint32_t(block_.size()) - at}, state};
-        }
-        return kept.piece;
-    }
-    const std::string& block() const { return block_; }
-
-private:
-    struct Kept {
-        Piece piece;
-        std::uint8_t state = 0xFF; // none yet
-    };
-    std::vector<Kept> kept_;
-    std::string block_;
-};
 
 // The same lists as WrittenLists, byte for byte, copied from pieces instead. A timeline repeats
 // each row and meeting in every entry (48 times over, 40 MB from a heavy snapshot), and RapidJSON's
