@@ -11,6 +11,7 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -107,21 +108,26 @@ struct EntryParts {
     const EntryRows& candidates;
     platform::DateInterval today;
     platform::Instant endOfToday;
-    std::vector<const WidgetMeeting*> coming;
+    platform::Instant endOfTomorrow;
 
     EntryParts(const LarkspinEntry& e, const EntryRows& candidates, const Days::Day& day)
         : entry(e), candidates(candidates), today(day.today), endOfToday(day.endOfToday),
-          coming(e.coming(day.endOfTomorrow)) {}
+          endOfTomorrow(day.endOfTomorrow) {}
 
-    // Worked out when first asked (copied lists keep their own account of the rows).
+    // Worked out when first asked (copied lists keep their own account of rows and meetings).
     const EntryRows::Shown& shown() const {
         if (!shown_) shown_ = candidates.shown(entry.date, endOfToday);
         return *shown_;
+    }
+    const std::vector<const WidgetMeeting*>& coming() const {
+        if (!coming_) coming_ = entry.coming(endOfTomorrow);
+        return *coming_;
     }
     const WidgetReminder& reminder(std::uint32_t row) const { return *candidates[row].reminder; }
 
 private:
     mutable std::optional<EntryRows::Shown> shown_;
+    mutable std::optional<std::vector<const WidgetMeeting*>> coming_;
 };
 
 // The entry's long lists, each value through the Writer: the reference form of every list.
@@ -156,7 +162,7 @@ struct WrittenLists {
 
     template <class Writer> void coming(Writer& w, const EntryParts& p) {
         w.StartArray();
-        for (const WidgetMeeting* meeting : p.coming)
+        for (const WidgetMeeting* meeting : p.coming())
             text(w, meeting->event);
         w.EndArray();
     }
@@ -180,7 +186,7 @@ struct WrittenLists {
 
     template <class Writer> void comingDetails(Writer& w, const EntryParts& p) {
         w.StartObject();
-        for (const WidgetMeeting* meeting : p.coming) {
+        for (const WidgetMeeting* meeting : p.coming()) {
             text(w, meeting->event);
             w.StartObject();
             key(w, "soon");
@@ -245,19 +251,26 @@ public:
     CopiedLists(OutputSink& sink, const EntryRows& candidates, const WidgetSnapshot* snapshot)
         : sink_(sink), rows_(candidates.size()), rowDetails_(candidates.size()),
           whens_(candidates.size(), unmadePair),
-          meetings_(snapshot && snapshot->meetings ? snapshot->meetings->data() : nullptr),
-          meetingCount_(meetings_ ? snapshot->meetings->size() : 0), comingDetails_(meetingCount_),
-          spans_(meetingCount_, unmadePair) {
+          snapshotMeetings_(snapshot && snapshot->meetings
+                                ? std::span<const WidgetMeeting>(*snapshot->meetings)
+                                : std::span<const WidgetMeeting>()),
+          meetings_(snapshotMeetings_.size()), comingDetails_(snapshotMeetings_.size()),
+          spans_(snapshotMeetings_.size(), unmadePair) {
         for (std::uint32_t i = 0; i < candidates.size(); ++i) {
             ids_.add(candidates[i].id);
             if (candidates[i].hasDue && candidates[i].timed)
-                byDue_.push_back({candidates[i].due, i});
-            if (candidates[i].ticked) byWindowEnd_.push_back({candidates[i].lingersUntil, i});
+                rowMoments_.push_back({candidates[i].due, i});
+            if (candidates[i].ticked) rowMoments_.push_back({candidates[i].lingersUntil, i});
         }
-        std::sort(byDue_.begin(), byDue_.end());
-        std::sort(byWindowEnd_.begin(), byWindowEnd_.end());
-        for (std::size_t i = 0; i < meetingCount_; ++i)
-            events_.add(meetings_[i].event);
+        for (std::uint32_t i = 0; i < snapshotMeetings_.size(); ++i) {
+            const WidgetMeeting& meeting = snapshotMeetings_[i];
+            events_.add(meeting.event);
+            meetingMoments_.push_back(
+                {platform::Instant::fromMilliseconds(meeting.start).adding(-600), i});
+            meetingMoments_.push_back({platform::Instant::fromMilliseconds(meeting.end), i});
+        }
+        std::sort(rowMoments_.begin(), rowMoments_.end());
+        std::sort(meetingMoments_.begin(), meetingMoments_.end());
     }
 
     template <class Writer> void done(Writer& w, const EntryParts& p) {
@@ -287,12 +300,13 @@ public:
     }
 
     template <class Writer> void coming(Writer& w, const EntryParts& p) {
+        catchUp(p);
         w.RawValue("", 0, rapidjson::kArrayType);
         sink_.Put('[');
         {
             Runs runs(sink_, events_.block());
-            for (const WidgetMeeting* meeting : p.coming)
-                runs.add(events_[index(*meeting)]);
+            for (std::size_t item = 0; item < meetings_.size(); ++item)
+                if (meetings_[item].coming) runs.add(events_[std::uint32_t(item)]);
         }
         sink_.Put(']');
     }
@@ -310,26 +324,13 @@ public:
     }
 
     template <class Writer> void comingDetails(Writer& w, const EntryParts& p) {
+        catchUp(p);
         w.RawValue("", 0, rapidjson::kObjectType);
         sink_.Put('{');
         {
             Runs runs(sink_, comingDetails_.block());
-            for (const WidgetMeeting* meeting : p.coming) {
-                const std::size_t item = index(*meeting);
-                const bool soon = p.entry.soon(*meeting);
-                const bool startsToday =
-                    p.today.contains(platform::Instant::fromMilliseconds(meeting->start));
-                const auto state = std::uint8_t(soon | startsToday << 1);
-                runs.add(comingDetails_.piece(item, state, [&](std::string& to) {
-                    to.append(events_.text(std::uint32_t(item)))
-                        .append(":{\"soon\":")
-                        .append(boolean(soon));
-                    to.append(",\"span\":").append(kept(spans_[item][startsToday], [&] {
-                        return p.entry.span(*meeting, p.today);
-                    }));
-                    to.push_back('}');
-                }));
-            }
+            for (const Meeting& meeting : meetings_)
+                if (meeting.coming) runs.add(meeting.details);
         }
         sink_.Put('}');
     }
@@ -345,36 +346,54 @@ private:
         bool shown = false;
         bool hidden = false;
     };
+    // A meeting as the entry being written sees it.
+    struct Meeting {
+        Piece details; // when coming
+        bool coming = false;
+    };
+    // A moment at which a row or meeting may change.
+    struct Moment {
+        platform::Instant at;
+        std::uint32_t item;
+        bool operator<(const Moment& other) const { return at < other.at; }
+    };
 
-    // Brings the rows to the entry's date. Within one calendar day only two things change a
-    // row: a timed reminder's time passing (it turns late) and a tick's window ending (the row
-    // stops lingering, or hides). Entries come in order of date, so from one entry to the next
-    // only the rows whose time or window end fell in between are looked at again; a new day
-    // (or anything out of order) looks at all of them.
+    // Brings the rows and meetings to the entry's date. Within one calendar day only a few
+    // things change them: a timed reminder's time passing (it turns late), a tick's window ending
+    // (the row stops lingering, or hides), a meeting's ten minutes before and its end (soon, then
+    // over). Entries come in order of date, so from one entry to the next only what has such a
+    // moment in between is looked at again; a new day (or anything out of order) looks at all.
     void catchUp(const EntryParts& p) {
         if (caughtUp_ == &p.entry) return;
         const platform::Instant date = p.entry.date;
         const bool sameDay = caughtUp_ && date >= lastDate_ && p.today.start == lastDay_.start &&
-                             p.today.end == lastDay_.end && p.endOfToday == lastEndOfToday_;
+                             p.today.end == lastDay_.end && p.endOfToday == lastEndOfToday_ &&
+                             p.endOfTomorrow == lastEndOfTomorrow_;
         if (!sameDay) {
             for (std::uint32_t row = 0; row < rows_.size(); ++row)
                 refresh(p, row);
+            for (std::uint32_t item = 0; item < meetings_.size(); ++item)
+                refreshMeeting(p, item);
         } else {
-            auto due =
-                std::lower_bound(byDue_.begin(), byDue_.end(), lastDate_,
-                                 [](const Moment& m, platform::Instant at) { return m.at < at; });
-            for (; due != byDue_.end() && due->at < date; ++due)
-                refresh(p, due->row);
-            auto lapse =
-                std::upper_bound(byWindowEnd_.begin(), byWindowEnd_.end(), lastDate_,
-                                 [](platform::Instant at, const Moment& m) { return at < m.at; });
-            for (; lapse != byWindowEnd_.end() && lapse->at <= date; ++lapse)
-                refresh(p, lapse->row);
+            for (const Moment& moment : between(rowMoments_, lastDate_, date))
+                refresh(p, moment.item);
+            for (const Moment& moment : between(meetingMoments_, lastDate_, date))
+                refreshMeeting(p, moment.item);
         }
         caughtUp_ = &p.entry;
         lastDate_ = date;
         lastDay_ = p.today;
         lastEndOfToday_ = p.endOfToday;
+        lastEndOfTomorrow_ = p.endOfTomorrow;
+    }
+
+    // The moments from `from` to `to`, both included (looking again at what did not change is
+    // harmless; missing a change is not).
+    static std::span<const Moment> between(const std::vector<Moment>& moments,
+                                           platform::Instant from, platform::Instant to) {
+        auto first = std::lower_bound(moments.begin(), moments.end(), Moment{from, 0});
+        auto last = std::upper_bound(first, moments.end(), Moment{to, 0});
+        return {first, last};
     }
 
     void refresh(const EntryParts& p, std::uint32_t index) {
@@ -405,6 +424,24 @@ private:
         });
     }
 
+    void refreshMeeting(const EntryParts& p, std::uint32_t item) {
+        const WidgetMeeting& meeting = snapshotMeetings_[item];
+        Meeting& seen = meetings_[item];
+        seen.coming = p.entry.isComing(meeting, p.endOfTomorrow);
+        if (!seen.coming) return;
+        const bool soon = p.entry.soon(meeting);
+        const bool startsToday =
+            p.today.contains(platform::Instant::fromMilliseconds(meeting.start));
+        const auto state = std::uint8_t(soon | startsToday << 1);
+        seen.details = comingDetails_.piece(item, state, [&](std::string& to) {
+            to.append(events_.text(item)).append(":{\"soon\":").append(boolean(soon));
+            to.append(",\"span\":").append(kept(spans_[item][startsToday], [&] {
+                return p.entry.span(meeting, p.today);
+            }));
+            to.push_back('}');
+        });
+    }
+
     // A value the Writer sees written (it writes what goes before it), copied from a piece that
     // it wrote once for the whole timeline.
     template <class Writer, class Write>
@@ -412,10 +449,6 @@ private:
         if (!piece) piece = written(write);
         w.RawValue("", 0, type);
         sink_.refer(*piece, 0, piece->size());
-    }
-
-    std::size_t index(const WidgetMeeting& meeting) const {
-        return std::size_t(&meeting - meetings_);
     }
 
     // A text made once and kept, as JSON, among the timeline's few distinct ones.
@@ -433,22 +466,16 @@ private:
     JsonTexts ids_;         // by candidate
     std::vector<Row> rows_; // by candidate
     const LarkspinEntry* caughtUp_ = nullptr;
-    platform::Instant lastDate_, lastEndOfToday_;
+    platform::Instant lastDate_, lastEndOfToday_, lastEndOfTomorrow_;
     platform::DateInterval lastDay_;
     std::int64_t shownRows_ = 0, hiddenRows_ = 0;
-    // A moment at which a row may change.
-    struct Moment {
-        platform::Instant at;
-        std::uint32_t row;
-        bool operator<(const Moment& other) const { return at < other.at; }
-    };
-    std::vector<Moment> byDue_;       // timed candidates, by due time
-    std::vector<Moment> byWindowEnd_; // ticked candidates, by the end of the tick window
+    std::vector<Moment> rowMoments_;     // due times of timed reminders, ends of tick windows
+    std::vector<Moment> meetingMoments_; // ten minutes before each meeting, and its end
     KeptDetails rowDetails_;
     std::vector<Pair> whens_; // by candidate: the time text when not due today, when due today
-    const WidgetMeeting* meetings_;
-    std::size_t meetingCount_;
-    JsonTexts events_; // by meeting
+    std::span<const WidgetMeeting> snapshotMeetings_;
+    std::vector<Meeting> meetings_; // by meeting
+    JsonTexts events_;              // by meeting
     KeptDetails comingDetails_;
     std::vector<Pair> spans_; // by meeting: the span when not starting today, when starting today
     JsonTexts texts_;         // time texts and spans

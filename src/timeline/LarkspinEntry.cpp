@@ -95,11 +95,13 @@ platform::Instant LarkspinEntry::endOfTomorrow() const {
 std::vector<const WidgetMeeting*> LarkspinEntry::coming(platform::Instant endOfTomorrow) const {
     std::vector<const WidgetMeeting*> kept;
     if (!snapshot || !snapshot->meetings) return kept;
-    for (const WidgetMeeting& meeting : *snapshot->meetings) {
-        if (instant(meeting.end) > date && instant(meeting.start) < endOfTomorrow)
-            kept.push_back(&meeting);
-    }
+    for (const WidgetMeeting& meeting : *snapshot->meetings)
+        if (isComing(meeting, endOfTomorrow)) kept.push_back(&meeting);
     return kept;
+}
+
+bool LarkspinEntry::isComing(const WidgetMeeting& meeting, platform::Instant endOfTomorrow) const {
+    return instant(meeting.end) > date && instant(meeting.start) < endOfTomorrow;
 }
 
 bool LarkspinEntry::late(const WidgetReminder& reminder) const {

@@ -47,6 +47,8 @@ struct LarkspinEntry {
     // Meetings starting before this are coming: two calendar days after the day's start.
     platform::Instant endOfTomorrow() const;
     std::vector<const WidgetMeeting*> coming(platform::Instant endOfTomorrow) const;
+    // Whether coming() holds the meeting: not over, and starting before the end of tomorrow.
+    bool isComing(const WidgetMeeting& meeting, platform::Instant endOfTomorrow) const;
     // The reminders shownPlace() or "today" may show, with their marks: rows() and count() at
     // any date, from one look-up of each in the shared files.
     EntryRows candidates() const;

@@ -86,6 +86,7 @@ Timeline busyTimeline() {
     b.meeting("m1", in(5 * minute), in(hour));
     b.meeting("m\\2", in(20 * hour), in(21 * hour));
     b.meeting("m3", in(-3 * hour), in(-2 * hour));
+    b.meeting("m4", in(2 * hour), in(4 * hour)); // soon only from the entry at 3 hours
     b.word("tomorrow", "Morgen");
     DoneSet done{"done"};
     TickTable ticks{{"ticked", tenOClock + 40 * minute}, {"ticked-long-ago", tenOClock - hour}};
