@@ -248,14 +248,18 @@ void entry(Writer& w, const EntryParts& p, bool withSnapshot, Lists& lists) {
 // just as the Writer writes them.
 class CopiedLists {
 public:
-    CopiedLists(OutputSink& sink, const EntryRows& candidates, const WidgetSnapshot* snapshot)
+    // For entries dated from `first` to `last`.
+    CopiedLists(OutputSink& sink, const EntryRows& candidates, const WidgetSnapshot* snapshot,
+                platform::Instant first, platform::Instant last)
         : sink_(sink), rows_(candidates.size()), rowDetails_(candidates.size()),
           whens_(candidates.size(), unmadePair),
           snapshotMeetings_(snapshot && snapshot->meetings
                                 ? std::span<const WidgetMeeting>(*snapshot->meetings)
                                 : std::span<const WidgetMeeting>()),
           meetings_(snapshotMeetings_.size()), comingDetails_(snapshotMeetings_.size()),
-          spans_(snapshotMeetings_.size(), unmadePair) {
+          spans_(snapshotMeetings_.size(), unmadePair), rowIdRuns_(candidates.size()),
+          rowDetailRuns_(candidates.size()), eventRuns_(snapshotMeetings_.size()),
+          meetingDetailRuns_(snapshotMeetings_.size()) {
         for (std::uint32_t i = 0; i < candidates.size(); ++i) {
             ids_.add(candidates[i].id);
             if (candidates[i].hasDue && candidates[i].timed)
@@ -269,8 +273,11 @@ public:
                 {platform::Instant::fromMilliseconds(meeting.start).adding(-600), i});
             meetingMoments_.push_back({platform::Instant::fromMilliseconds(meeting.end), i});
         }
-        std::sort(rowMoments_.begin(), rowMoments_.end());
-        std::sort(meetingMoments_.begin(), meetingMoments_.end());
+        // A moment before the first entry or after the last is never between two of them.
+        for (std::vector<Moment>* moments : {&rowMoments_, &meetingMoments_}) {
+            std::erase_if(*moments, [&](const Moment& m) { return m.at < first || m.at > last; });
+            std::sort(moments->begin(), moments->end());
+        }
     }
 
     template <class Writer> void done(Writer& w, const EntryParts& p) {
@@ -288,8 +295,9 @@ public:
         sink_.Put('[');
         {
             Runs runs(sink_, ids_.block());
-            for (std::uint32_t row = 0; row < rows_.size(); ++row)
-                if (rows_[row].shown) runs.add(ids_[row]);
+            rowIdRuns_.write(runs, [&](std::size_t row) {
+                return rows_[row].shown ? std::optional(ids_[std::uint32_t(row)]) : std::nullopt;
+            });
         }
         sink_.Put(']');
     }
@@ -305,8 +313,10 @@ public:
         sink_.Put('[');
         {
             Runs runs(sink_, events_.block());
-            for (std::size_t item = 0; item < meetings_.size(); ++item)
-                if (meetings_[item].coming) runs.add(events_[std::uint32_t(item)]);
+            eventRuns_.write(runs, [&](std::size_t item) {
+                return meetings_[item].coming ? std::optional(events_[std::uint32_t(item)])
+                                              : std::nullopt;
+            });
         }
         sink_.Put(']');
     }
@@ -317,8 +327,9 @@ public:
         sink_.Put('{');
         {
             Runs runs(sink_, rowDetails_.block());
-            for (const Row& row : rows_)
-                if (row.shown) runs.add(row.details);
+            rowDetailRuns_.write(runs, [&](std::size_t row) {
+                return rows_[row].shown ? std::optional(rows_[row].details) : std::nullopt;
+            });
         }
         sink_.Put('}');
     }
@@ -329,8 +340,10 @@ public:
         sink_.Put('{');
         {
             Runs runs(sink_, comingDetails_.block());
-            for (const Meeting& meeting : meetings_)
-                if (meeting.coming) runs.add(meeting.details);
+            meetingDetailRuns_.write(runs, [&](std::size_t item) {
+                return meetings_[item].coming ? std::optional(meetings_[item].details)
+                                              : std::nullopt;
+            });
         }
         sink_.Put('}');
     }
@@ -374,6 +387,8 @@ private:
                 refresh(p, row);
             for (std::uint32_t item = 0; item < meetings_.size(); ++item)
                 refreshMeeting(p, item);
+            for (BlockRuns* runs : {&rowIdRuns_, &rowDetailRuns_, &eventRuns_, &meetingDetailRuns_})
+                runs->changedAll();
         } else {
             for (const Moment& moment : between(rowMoments_, lastDate_, date))
                 refresh(p, moment.item);
@@ -399,6 +414,8 @@ private:
     void refresh(const EntryParts& p, std::uint32_t index) {
         const EntryRows::Candidate& candidate = p.candidates[index];
         Row& row = rows_[index];
+        rowIdRuns_.changed(index);
+        rowDetailRuns_.changed(index);
         const bool hidden = candidate.hidden(p.entry.date);
         const bool shown = p.candidates.shows(candidate, p.entry.date, p.endOfToday);
         hiddenRows_ += std::int64_t(hidden) - std::int64_t(row.hidden);
@@ -427,6 +444,8 @@ private:
     void refreshMeeting(const EntryParts& p, std::uint32_t item) {
         const WidgetMeeting& meeting = snapshotMeetings_[item];
         Meeting& seen = meetings_[item];
+        eventRuns_.changed(item);
+        meetingDetailRuns_.changed(item);
         seen.coming = p.entry.isComing(meeting, p.endOfTomorrow);
         if (!seen.coming) return;
         const bool soon = p.entry.soon(meeting);
@@ -481,6 +500,7 @@ private:
     JsonTexts texts_;         // time texts and spans
     std::unordered_map<std::string, std::uint32_t> known_;
     std::optional<std::string> done_, ticks_;
+    BlockRuns rowIdRuns_, rowDetailRuns_, eventRuns_, meetingDetailRuns_;
 };
 
 template <class Writer, class WriteEntry>
@@ -561,7 +581,11 @@ std::uint64_t streamTimeline(std::FILE* out, const std::vector<LarkspinEntry>& e
         });
     } else {
         EntryRows candidates = entries.front().candidates();
-        CopiedLists lists(sink, candidates, entries.front().snapshot.get());
+        auto [first, last] = std::minmax_element(
+            entries.begin(), entries.end(),
+            [](const LarkspinEntry& a, const LarkspinEntry& b) { return a.date < b.date; });
+        CopiedLists lists(sink, candidates, entries.front().snapshot.get(), first->date,
+                          last->date);
         SinkWriter w(sink);
         timeline(w, entries, [&](auto& w, const LarkspinEntry& e) {
             entry(w, EntryParts(e, candidates, days.of(e)), false, lists);

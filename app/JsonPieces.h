@@ -4,7 +4,9 @@
 #include "OutputSink.h"
 #include "platform/foundation/UnicodeText.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <string>
@@ -143,4 +145,51 @@ private:
     };
     std::vector<Kept> kept_;
     std::string block_;
+};
+
+// The runs of a long list's pieces, kept by blocks of items: writing the list again walks only
+// the blocks where an item changed since it was last written. `pieceOf(item)` answers the item's
+// piece, or none when the item is not in the list.
+class BlockRuns {
+public:
+    explicit BlockRuns(std::size_t items) : items_(items), blocks_((items + size - 1) / size) {}
+
+    void changed(std::size_t item) { blocks_[item / size].known = false; }
+    void changedAll() {
+        for (Block& block : blocks_)
+            block.known = false;
+    }
+
+    template <class PieceOf> void write(Runs& runs, PieceOf pieceOf) {
+        for (std::size_t b = 0; b < blocks_.size(); ++b) {
+            Block& block = blocks_[b];
+            if (!block.known) walk(block, b * size, std::min(items_, (b + 1) * size), pieceOf);
+            for (Piece run : block.runs)
+                runs.add(run);
+        }
+    }
+
+private:
+    static constexpr std::size_t size = 64;
+    struct Block {
+        std::vector<Piece> runs;
+        bool known = false;
+    };
+
+    template <class PieceOf>
+    static void walk(Block& block, std::size_t first, std::size_t end, PieceOf pieceOf) {
+        block.runs.clear();
+        for (std::size_t item = first; item < end; ++item) {
+            std::optional<Piece> piece = pieceOf(item);
+            if (!piece) continue;
+            if (!block.runs.empty() && block.runs.back().at + block.runs.back().size == piece->at)
+                block.runs.back().size += piece->size;
+            else
+                block.runs.push_back(*piece);
+        }
+        block.known = true;
+    }
+
+    std::size_t items_;
+    std::vector<Block> blocks_;
 };

@@ -1,0 +1,52 @@
+// Texts copied between quotes must be exactly those RapidJSON's Writer writes that way.
+#include "JsonPieces.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string writerString(std::string_view value) {
+    return written([&](auto& w) { w.String(value.data(), rapidjson::SizeType(value.size())); });
+}
+
+TEST(JsonPieces, PlainTextsAreThoseTheWriterLeavesAsTheyAre) {
+    // Escapes and non-ASCII bytes at every place of an 8-byte word and in the tail after it.
+    const std::string cases[] = {
+        "",
+        "r-000001-abcdef",
+        "abcdefgh",
+        "abcdefg\"",
+        "\"bcdefgh",
+        "abcdefghij\\",
+        "ab\\cdefghij",
+        "abc\x1f"
+        "defgh",
+        "abcdefghijklmno\n",
+        "\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f",
+        " !#$%&'()*+,-./[]^_`{|}~",
+        "caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9e",
+        "\xF0\x9F\x91\x8D thumbs",
+        "broken \xC3 byte",
+        "\xE2\x80\xA8 line separator",
+    };
+    for (const std::string& value : cases) {
+        SCOPED_TRACE(value);
+        const bool writtenAsIs =
+            platform::isUtf8(value) && writerString(value) == '"' + value + '"';
+        EXPECT_EQ(plain(value), writtenAsIs);
+        std::string quoted;
+        appendQuoted(quoted, value);
+        std::string expected;
+        {
+            rapidjson::StringBuffer buffer;
+            rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+            text(w, value);
+            expected.assign(buffer.GetString(), buffer.GetSize());
+        }
+        EXPECT_EQ(quoted, expected);
+    }
+}
+
+} // namespace
