@@ -34,6 +34,12 @@ template <class Writer> void time(Writer& w, double milliseconds) {
 
 template <class Writer, class Records, class Id>
 void idList(Writer& w, const Records* records, Id id) {
+    if constexpr (std::is_same_v<Writer, SinkWriter>) {
+        if (records) {
+            w.Strings(*records, id);
+            return;
+        }
+    }
     if (!records) {
         w.Null();
         return;
@@ -470,14 +476,9 @@ private:
         sink_.refer(*piece, 0, piece->size());
     }
 
-    // A text made once and kept, as JSON, among the timeline's few distinct ones.
+    // A text made once for the slot and kept, as JSON.
     template <class Make> std::string_view kept(std::uint32_t& slot, Make make) {
-        if (slot == unmade) {
-            std::string made = make();
-            auto [at, added] = known_.try_emplace(made, 0);
-            if (added) at->second = texts_.add(made);
-            slot = at->second;
-        }
+        if (slot == unmade) slot = texts_.add(make());
         return texts_.text(slot);
     }
 
@@ -498,7 +499,6 @@ private:
     KeptDetails comingDetails_;
     std::vector<Pair> spans_; // by meeting: the span when not starting today, when starting today
     JsonTexts texts_;         // time texts and spans
-    std::unordered_map<std::string, std::uint32_t> known_;
     std::optional<std::string> done_, ticks_;
     BlockRuns rowIdRuns_, rowDetailRuns_, eventRuns_, meetingDetailRuns_;
 };

@@ -61,6 +61,24 @@ public:
     bool Key(const Ch* str, rapidjson::SizeType length, bool copy = false) {
         return String(str, length, copy);
     }
+    // An array of the texts `text(item)` gives for each item, the same as a String each.
+    template <class Items, class Text> bool Strings(const Items& items, Text text) {
+        Prefix(rapidjson::kArrayType);
+        os_->Put('[');
+        bool first = true;
+        for (const auto& item : items) {
+            if (!first) os_->Put(',');
+            first = false;
+            quoted_.clear();
+            appendQuoted(quoted_, text(item));
+            os_->append(quoted_);
+        }
+        os_->Put(']');
+        return EndValue(true);
+    }
+
+private:
+    std::string quoted_;
 };
 
 // Where a piece stands in a block of pieces.

@@ -1,6 +1,7 @@
 #include "timeline/EntryRows.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace larkspin {
 
@@ -10,8 +11,28 @@ platform::Instant instant(double milliseconds) {
     return platform::Instant::fromMilliseconds(milliseconds);
 }
 
-EntryRows::Candidate marked(Text id, const WidgetReminder* reminder, const DoneSet* done,
-                            const TickTable* ticks) {
+// The done set and tick table, asked of every candidate. The done set (thousands of ids, after a
+// while) is asked through a hash table made once, rather than down its ordered tree each time.
+class Marks {
+public:
+    Marks(const DoneSet* done, const TickTable* ticks) : done_(done), ticks_(ticks) {
+        if (done_ && done_->size() > 32) doneIds_.insert(done_->begin(), done_->end());
+    }
+
+    bool done(Text id) const {
+        if (!doneIds_.empty()) return doneIds_.contains(id);
+        return done_ && done_->contains(id);
+    }
+    const TickTable* ticks() const { return ticks_; }
+
+private:
+    const DoneSet* done_;
+    const TickTable* ticks_;
+    std::unordered_set<Text> doneIds_;
+};
+
+EntryRows::Candidate marked(Text id, const WidgetReminder* reminder, const Marks& marks) {
+    const TickTable* ticks = marks.ticks();
     EntryRows::Candidate candidate;
     candidate.reminder = reminder;
     if (reminder) {
@@ -20,7 +41,7 @@ EntryRows::Candidate marked(Text id, const WidgetReminder* reminder, const DoneS
         candidate.due = instant(reminder->due.value_or(0));
         candidate.timed = reminder->timed;
     }
-    candidate.done = done && done->contains(id);
+    candidate.done = marks.done(id);
     if (ticks) {
         if (auto tick = ticks->find(id); tick != ticks->end()) {
             candidate.ticked = true;
@@ -40,9 +61,10 @@ EntryRows::EntryRows(const WidgetSnapshot* snapshot, const DoneSet* done, const 
                      const WidgetPlace* list)
     : list_(list) {
     if (!snapshot) return;
+    const Marks marks(done, ticks);
     if (!list) {
         for (const WidgetReminder& reminder : snapshot->reminders)
-            if (reminder.due) candidates_.push_back(marked(reminder.id, &reminder, done, ticks));
+            if (reminder.due) candidates_.push_back(marked(reminder.id, &reminder, marks));
         return;
     }
     // Only the list's own ids are looked up, so the table stays as small as the list however
@@ -59,7 +81,7 @@ EntryRows::EntryRows(const WidgetSnapshot* snapshot, const DoneSet* done, const 
     if (snapshot->more) collect(*snapshot->more);
     candidates_.reserve(list->ids.size());
     for (Text id : list->ids)
-        candidates_.push_back(marked(id, byId[id], done, ticks));
+        candidates_.push_back(marked(id, byId[id], marks));
 }
 
 EntryRows::Shown EntryRows::shown(platform::Instant date, platform::Instant endOfToday) const {
