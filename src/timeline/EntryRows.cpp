@@ -63,6 +63,7 @@ EntryRows::EntryRows(const WidgetSnapshot* snapshot, const DoneSet* done, const 
     if (!snapshot) return;
     const Marks marks(done, ticks);
     if (!list) {
+        candidates_.reserve(snapshot->reminders.size());
         for (const WidgetReminder& reminder : snapshot->reminders)
             if (reminder.due) candidates_.push_back(marked(reminder.id, &reminder, marks));
         return;

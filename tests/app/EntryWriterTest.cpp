@@ -70,6 +70,7 @@ Timeline busyTimeline() {
     SnapshotBuilder b;
     b.reminder("early", in(-2 * hour));
     b.reminder("soon", in(30 * minute));
+    b.reminder("soon-untimed", in(30 * minute), false); // the same due time, no time text
     b.reminder("later", in(3 * hour));
     b.reminder("late\"quote", in(90 * minute));
     b.reminder("tab\there", in(5 * hour));
