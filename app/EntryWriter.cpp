@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -543,6 +544,15 @@ template <class Stream, class Write> void withWriter(Stream& stream, bool pretty
 
 } // namespace
 
+// How many bytes the sink wrote, or none (with errno saying why) when it could not write them.
+static std::optional<std::uint64_t> bytesWritten(const OutputSink& sink) {
+    if (sink.error()) {
+        errno = sink.error();
+        return std::nullopt;
+    }
+    return sink.size();
+}
+
 std::optional<std::int64_t> wholeMilliseconds(double milliseconds) {
     double whole = 0;
     if (std::modf(milliseconds, &whole) == 0 && std::abs(whole) < 9e15)
@@ -560,8 +570,8 @@ std::string entryText(const LarkspinEntry& e, bool pretty) {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-std::uint64_t streamTimeline(std::FILE* out, const std::vector<LarkspinEntry>& entries,
-                             bool pretty) {
+std::optional<std::uint64_t>
+streamTimeline(std::FILE* out, const std::vector<LarkspinEntry>& entries, bool pretty) {
     OutputSink sink(out);
     Days days;
     if (entries.empty() || !shareFiles(entries)) {
@@ -592,9 +602,9 @@ std::uint64_t streamTimeline(std::FILE* out, const std::vector<LarkspinEntry>& e
         });
         sink.Put('\n');
         sink.Flush(); // while the pieces it refers to are still there
-        return sink.size();
+        return bytesWritten(sink);
     }
     sink.Put('\n');
     sink.Flush();
-    return sink.size();
+    return bytesWritten(sink);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,6 @@ std::string entryText(const larkspin::LarkspinEntry& entry, bool pretty);
 
 // {"policy": "atEnd", "snapshot": SUMMARY, "entries": [ENTRY without "snapshot", ...]}: the
 // entries share one snapshot, so its summary stands once, before them. Answers how many bytes
-// it wrote (with the closing newline).
-std::uint64_t streamTimeline(std::FILE* out, const std::vector<larkspin::LarkspinEntry>& entries,
-                             bool pretty);
+// it wrote (with the closing newline), or none when they could not be written (errno says why).
+std::optional<std::uint64_t>
+streamTimeline(std::FILE* out, const std::vector<larkspin::LarkspinEntry>& entries, bool pretty);

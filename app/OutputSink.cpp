@@ -55,7 +55,7 @@ void OutputSink::Flush() {
 }
 
 void OutputSink::writeAll(const std::vector<Segment>& segments) {
-    if (failed_ || segments.empty()) return;
+    if (error_ || segments.empty()) return;
     std::vector<iovec> pieces;
     pieces.reserve(segments.size());
     for (const Segment& segment : segments) {
@@ -64,8 +64,7 @@ void OutputSink::writeAll(const std::vector<Segment>& segments) {
     }
     if (fd_ < 0) { // a stream with no file behind it (a string stream): through stdio
         for (const iovec& piece : pieces)
-            if (std::fwrite(piece.iov_base, 1, piece.iov_len, out_) != piece.iov_len)
-                failed_ = true;
+            if (std::fwrite(piece.iov_base, 1, piece.iov_len, out_) != piece.iov_len) error_ = EIO;
         return;
     }
     std::size_t first = 0;
@@ -74,7 +73,7 @@ void OutputSink::writeAll(const std::vector<Segment>& segments) {
         ssize_t written = ::writev(fd_, pieces.data() + first, count);
         if (written < 0) {
             if (errno == EINTR) continue;
-            failed_ = true; // a closed pipe or a full disk: the rest cannot be written either
+            error_ = errno; // a closed pipe or a full disk: the rest cannot be written either
             return;
         }
         // Past what was written whole, then into the piece written in part.

@@ -31,8 +31,9 @@ public:
 
     // How many bytes were given to the sink so far.
     std::uint64_t size() const { return flushed_ + referred_ + used_; }
-    // Whether writing failed (a closed pipe, a full disk): what came after was dropped.
-    bool failed() const { return failed_; }
+    // Why writing failed (an errno: a full disk, a closed pipe), or 0; after a failure the rest
+    // is dropped.
+    int error() const { return error_; }
 
 private:
     struct Segment {
@@ -46,7 +47,7 @@ private:
 
     std::FILE* out_;
     int fd_;
-    bool failed_ = false;
+    int error_ = 0;
     std::vector<Segment> segments_;
     std::size_t segmentStart_ = 0; // of the buffer's bytes not yet in a segment
     std::uint64_t flushed_ = 0;

@@ -190,7 +190,7 @@ void TimelineStream(benchmark::State& state, const SnapshotSize& size) {
     std::FILE* out = std::fopen("/dev/null", "w");
     std::uint64_t bytes = 0;
     for (auto _ : state)
-        bytes = streamTimeline(out, setting.timeline(), false);
+        bytes = streamTimeline(out, setting.timeline(), false).value_or(0);
     std::fclose(out);
     state.counters["out_MB"] = double(bytes) / (1024 * 1024);
 }

@@ -9,7 +9,9 @@
 #include "WidgetKinds.h"
 #include "timeline/LarkspinTimeline.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -61,7 +63,10 @@ std::function<Exit(Context&)> setupTimeline(CLI::App& sub) {
             std::cout << dumped(timelineDatesJson(timelines.timeline(place))) << "\n";
         } else {
             std::cout.flush();
-            streamTimeline(stdout, timelines.timeline(place), prettyJson());
+            if (!streamTimeline(stdout, timelines.timeline(place), prettyJson()))
+                return refusal("timeline",
+                               std::string("could not write the answer: ") + std::strerror(errno),
+                               "write it where there is room, or to a pipe that reads it all");
         }
         return Exit::Done;
     };

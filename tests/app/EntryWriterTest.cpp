@@ -154,12 +154,12 @@ TEST(StreamedTimeline, APipeReceivesTheWholeAnswer) {
             received.append(chunk, std::size_t(n));
     });
     std::FILE* out = fdopen(ends[1], "w");
-    std::uint64_t written = streamTimeline(out, entries, false);
+    std::optional<std::uint64_t> written = streamTimeline(out, entries, false);
     std::fclose(out);
     reader.join();
     close(ends[0]);
     EXPECT_EQ(received, expected);
-    EXPECT_EQ(written, expected.size());
+    EXPECT_EQ(written, std::optional<std::uint64_t>(expected.size()));
 }
 
 } // namespace

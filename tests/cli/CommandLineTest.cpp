@@ -59,6 +59,8 @@ TEST_F(CommandLine, EachMistakeGetsItsOwnAnswer) {
         {"--no-folder check", 2, "error: --folder and --no-folder exclude each other"},
         {"--tz Mars/Base placeholder", 2, "error: --tz: Mars/Base names no zone"},
         {"tick nobody", 0, "warning: tick: no reminder has the id 'nobody' in widgets.json"},
+        {"timeline today > /dev/full", 1,
+         "error: timeline: could not write the answer: No space left on device"},
     };
     for (const Mistake& mistake : mistakes) {
         std::string line = mistake.line.empty() ? "" : at() + mistake.line;
