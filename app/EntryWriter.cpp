@@ -297,16 +297,9 @@ public:
     }
 
     template <class Writer> void rows(Writer& w, const EntryParts& p) {
-        catchUp(p);
-        w.RawValue("", 0, rapidjson::kArrayType);
-        sink_.Put('[');
-        {
-            Runs runs(sink_, ids_.block());
-            rowIdRuns_.write(runs, [&](std::size_t row) {
-                return rows_[row].shown ? std::optional(ids_[std::uint32_t(row)]) : std::nullopt;
-            });
-        }
-        sink_.Put(']');
+        list(w, p, rapidjson::kArrayType, ids_.block(), rowIdRuns_, [&](std::size_t row) {
+            return rows_[row].shown ? std::optional(ids_[std::uint32_t(row)]) : std::nullopt;
+        });
     }
 
     std::int64_t count(const EntryParts& p) {
@@ -315,44 +308,25 @@ public:
     }
 
     template <class Writer> void coming(Writer& w, const EntryParts& p) {
-        catchUp(p);
-        w.RawValue("", 0, rapidjson::kArrayType);
-        sink_.Put('[');
-        {
-            Runs runs(sink_, events_.block());
-            eventRuns_.write(runs, [&](std::size_t item) {
-                return meetings_[item].coming ? std::optional(events_[std::uint32_t(item)])
-                                              : std::nullopt;
-            });
-        }
-        sink_.Put(']');
+        list(w, p, rapidjson::kArrayType, events_.block(), eventRuns_, [&](std::size_t item) {
+            return meetings_[item].coming ? std::optional(events_[std::uint32_t(item)])
+                                          : std::nullopt;
+        });
     }
 
     template <class Writer> void rowDetails(Writer& w, const EntryParts& p) {
-        catchUp(p);
-        w.RawValue("", 0, rapidjson::kObjectType);
-        sink_.Put('{');
-        {
-            Runs runs(sink_, rowDetails_.block());
-            rowDetailRuns_.write(runs, [&](std::size_t row) {
-                return rows_[row].shown ? std::optional(rows_[row].details) : std::nullopt;
-            });
-        }
-        sink_.Put('}');
+        list(w, p, rapidjson::kObjectType, rowDetails_.block(), rowDetailRuns_,
+             [&](std::size_t row) {
+                 return rows_[row].shown ? std::optional(rows_[row].details) : std::nullopt;
+             });
     }
 
     template <class Writer> void comingDetails(Writer& w, const EntryParts& p) {
-        catchUp(p);
-        w.RawValue("", 0, rapidjson::kObjectType);
-        sink_.Put('{');
-        {
-            Runs runs(sink_, comingDetails_.block());
-            meetingDetailRuns_.write(runs, [&](std::size_t item) {
-                return meetings_[item].coming ? std::optional(meetings_[item].details)
-                                              : std::nullopt;
-            });
-        }
-        sink_.Put('}');
+        list(w, p, rapidjson::kObjectType, comingDetails_.block(), meetingDetailRuns_,
+             [&](std::size_t item) {
+                 return meetings_[item].coming ? std::optional(meetings_[item].details)
+                                               : std::nullopt;
+             });
     }
 
 private:
@@ -377,6 +351,22 @@ private:
         std::uint32_t item;
         bool operator<(const Moment& other) const { return at < other.at; }
     };
+
+    // One of the entry's long lists, an array of ids or an object of details: the Writer writes
+    // what goes before it, the runs of its pieces follow.
+    template <class Writer, class PieceOf>
+    void list(Writer& w, const EntryParts& p, rapidjson::Type type, const std::string& block,
+              BlockRuns& blockRuns, PieceOf pieceOf) {
+        catchUp(p);
+        const bool array = type == rapidjson::kArrayType;
+        w.RawValue("", 0, type);
+        sink_.Put(array ? '[' : '{');
+        {
+            Runs runs(sink_, block);
+            blockRuns.write(runs, pieceOf);
+        }
+        sink_.Put(array ? ']' : '}');
+    }
 
     // Brings the rows and meetings to the entry's date. Within one calendar day only a few
     // things change them: a timed reminder's time passing (it turns late), a tick's window ending

@@ -87,6 +87,14 @@ struct Piece {
     std::uint32_t size = 0;
 };
 
+// Appends a piece that `write` writes, and its comma, to a block; answers where it stands.
+template <class Write> Piece appendPiece(std::string& block, Write write) {
+    auto at = std::uint32_t(block.size());
+    write(block);
+    block.push_back(',');
+    return {at, std::uint32_t(block.size()) - at};
+}
+
 // Pieces of a block, written in turn: those that lie side by side in the block in one go. Each
 // piece ends in a comma; the last one's is left out.
 class Runs {
@@ -118,10 +126,7 @@ private:
 class JsonTexts {
 public:
     std::uint32_t add(std::string_view value) {
-        std::uint32_t at = std::uint32_t(block_.size());
-        appendQuoted(block_, value);
-        block_.push_back(',');
-        pieces_.push_back({at, std::uint32_t(block_.size()) - at});
+        pieces_.push_back(appendPiece(block_, [&](std::string& to) { appendQuoted(to, value); }));
         return std::uint32_t(pieces_.size() - 1);
     }
 
@@ -146,12 +151,7 @@ public:
 
     template <class Write> Piece piece(std::size_t item, std::uint8_t state, Write write) {
         Kept& kept = kept_[item];
-        if (kept.state != state) {
-            std::uint32_t at = std::uint32_t(block_.size());
-            write(block_);
-            block_.push_back(',');
-            kept = {{at, std::uint32_t(block_.size()) - at}, state};
-        }
+        if (kept.state != state) kept = {appendPiece(block_, write), state};
         return kept.piece;
     }
     const std::string& block() const { return block_; }
