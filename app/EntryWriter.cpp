@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -245,28 +246,37 @@ void entry(Writer& w, const EntryParts& p, bool withSnapshot, Lists& lists) {
     w.EndObject();
 }
 
-// The same lists as WrittenLists, byte for byte, copied from pieces instead. A timeline repeats
-// each row and meeting in every entry (48 times over, 40 MB from a heavy snapshot), and RapidJSON's
-// Writer, a character at a time, takes several times the whole `--dates` answer for that alone.
-// So each id is made JSON once per timeline, and each row's details once for each thing they
-// come to say (late or not, due today or not, lingering or not): between one entry and the next
-// only a few rows change, and the rest are copied, neighbours in one go.
+// A time as the Writer writes it (see `time`), appended to `to`.
+void appendTime(std::string& to, double milliseconds) {
+    if (auto whole = wholeMilliseconds(milliseconds)) {
+        char digits[24];
+        to.append(digits, std::to_chars(digits, digits + sizeof digits, *whole).ptr);
+    } else {
+        to.append(written([&](auto& w) { time(w, milliseconds); }));
+    }
+}
+
+// Whole entries, byte for byte what `entry` writes through the Writer with WrittenLists, copied
+// from pieces instead. A timeline repeats each row and meeting in every entry (48 times over,
+// 40 MB from a heavy snapshot), and RapidJSON's Writer, a character at a time, takes several times
+// the whole `--dates` answer for that alone. So each id is made JSON once per timeline, each row's
+// details once for each thing they come to say (late or not, due today or not, lingering or not),
+// and the long lists are kept by blocks of rows: between one entry and the next only a few rows
+// change, only their blocks are copied again, and the output refers to the others where they are.
 // Texts that need escaping are escaped by the Writer; others stand between quotes as they are,
-// just as the Writer writes them.
-class CopiedLists {
+// just as the Writer writes them. The test of this file holds the two ways to the same bytes.
+class CopiedEntries {
 public:
     // For entries dated from `first` to `last`.
-    CopiedLists(OutputSink& sink, const EntryRows& candidates, const WidgetSnapshot* snapshot,
-                platform::Instant first, platform::Instant last)
-        : sink_(sink), rows_(candidates.size()), rowDetails_(candidates.size()),
-          whens_(candidates.size(), unmadePair),
+    CopiedEntries(OutputSink& sink, const EntryRows& candidates, const WidgetSnapshot* snapshot,
+                  platform::Instant first, platform::Instant last)
+        : sink_(sink), rows_(candidates.size()), whens_(candidates.size(), unmadePair),
           snapshotMeetings_(snapshot && snapshot->meetings
                                 ? std::span<const WidgetMeeting>(*snapshot->meetings)
                                 : std::span<const WidgetMeeting>()),
-          meetings_(snapshotMeetings_.size()), comingDetails_(snapshotMeetings_.size()),
-          spans_(snapshotMeetings_.size(), unmadePair), rowIdRuns_(candidates.size()),
-          rowDetailRuns_(candidates.size()), eventRuns_(snapshotMeetings_.size()),
-          meetingDetailRuns_(snapshotMeetings_.size()) {
+          meetings_(snapshotMeetings_.size()), spans_(snapshotMeetings_.size(), unmadePair),
+          rowIds_(candidates.size()), rowDetails_(candidates.size()),
+          events_(snapshotMeetings_.size()), meetingDetails_(snapshotMeetings_.size()) {
         for (std::uint32_t i = 0; i < candidates.size(); ++i) {
             ids_.add(candidates[i].id);
             if (candidates[i].hasDue && candidates[i].timed)
@@ -275,7 +285,7 @@ public:
         }
         for (std::uint32_t i = 0; i < snapshotMeetings_.size(); ++i) {
             const WidgetMeeting& meeting = snapshotMeetings_[i];
-            events_.add(meeting.event);
+            eventIds_.add(meeting.event);
             meetingMoments_.push_back(
                 {platform::Instant::fromMilliseconds(meeting.start).adding(-600), i});
             meetingMoments_.push_back({platform::Instant::fromMilliseconds(meeting.end), i});
@@ -287,46 +297,28 @@ public:
         }
     }
 
-    template <class Writer> void done(Writer& w, const EntryParts& p) {
-        value(w, rapidjson::kArrayType, done_, [&](auto& piece) { WrittenLists().done(piece, p); });
-    }
-
-    template <class Writer> void ticks(Writer& w, const EntryParts& p) {
-        value(w, rapidjson::kObjectType, ticks_,
-              [&](auto& piece) { WrittenLists().ticks(piece, p); });
-    }
-
-    template <class Writer> void rows(Writer& w, const EntryParts& p) {
-        list(w, p, rapidjson::kArrayType, ids_.block(), rowIdRuns_, [&](std::size_t row) {
-            return rows_[row].shown ? std::optional(ids_[std::uint32_t(row)]) : std::nullopt;
-        });
-    }
-
-    std::int64_t count(const EntryParts& p) {
+    // The entry, without "snapshot", as the Writer's next value.
+    void write(SinkWriter& w, const EntryParts& p) {
         catchUp(p);
-        return p.candidates.count(shownRows_, hiddenRows_);
-    }
-
-    template <class Writer> void coming(Writer& w, const EntryParts& p) {
-        list(w, p, rapidjson::kArrayType, events_.block(), eventRuns_, [&](std::size_t item) {
-            return meetings_[item].coming ? std::optional(events_[std::uint32_t(item)])
-                                          : std::nullopt;
-        });
-    }
-
-    template <class Writer> void rowDetails(Writer& w, const EntryParts& p) {
-        list(w, p, rapidjson::kObjectType, rowDetails_.block(), rowDetailRuns_,
-             [&](std::size_t row) {
-                 return rows_[row].shown ? std::optional(rows_[row].details) : std::nullopt;
-             });
-    }
-
-    template <class Writer> void comingDetails(Writer& w, const EntryParts& p) {
-        list(w, p, rapidjson::kObjectType, comingDetails_.block(), meetingDetailRuns_,
-             [&](std::size_t item) {
-                 return meetings_[item].coming ? std::optional(meetings_[item].details)
-                                               : std::nullopt;
-             });
+        w.RawValue("", 0, rapidjson::kObjectType); // the Writer writes what goes before it
+        scratch_.assign("{\"date\":");
+        appendTime(scratch_, p.entry.date.milliseconds());
+        sink_.append(scratch_);
+        sink_.refer(head(p));
+        rowIds_.write(sink_);
+        scratch_.assign("],\"count\":");
+        char digits[24];
+        scratch_.append(digits, std::to_chars(digits, digits + sizeof digits,
+                                              p.candidates.count(shownRows_, hiddenRows_))
+                                    .ptr);
+        sink_.append(scratch_);
+        sink_.refer(middle(p));
+        events_.write(sink_);
+        sink_.append("],\"rowDetails\":{");
+        rowDetails_.write(sink_);
+        sink_.append("},\"comingDetails\":{");
+        meetingDetails_.write(sink_);
+        sink_.append("}}");
     }
 
 private:
@@ -336,14 +328,8 @@ private:
 
     // A candidate as the entry being written sees it.
     struct Row {
-        Piece details; // when shown
         bool shown = false;
         bool hidden = false;
-    };
-    // A meeting as the entry being written sees it.
-    struct Meeting {
-        Piece details; // when coming
-        bool coming = false;
     };
     // A moment at which a row or meeting may change.
     struct Moment {
@@ -352,20 +338,36 @@ private:
         bool operator<(const Moment& other) const { return at < other.at; }
     };
 
-    // One of the entry's long lists, an array of ids or an object of details: the Writer writes
-    // what goes before it, the runs of its pieces follow.
-    template <class Writer, class PieceOf>
-    void list(Writer& w, const EntryParts& p, rapidjson::Type type, const std::string& block,
-              BlockRuns& blockRuns, PieceOf pieceOf) {
-        catchUp(p);
-        const bool array = type == rapidjson::kArrayType;
-        w.RawValue("", 0, type);
-        sink_.Put(array ? '[' : '{');
-        {
-            Runs runs(sink_, block);
-            blockRuns.write(runs, pieceOf);
+    // From after "date" to the rows: the same for all entries of one place and key.
+    const std::string& head(const EntryParts& p) {
+        if (head_.empty() || p.entry.key != headKey_) {
+            headKey_ = p.entry.key;
+            head_.assign(",\"place\":");
+            appendQuoted(head_, p.entry.place);
+            head_.append(",\"key\":");
+            appendQuoted(head_, p.entry.key);
+            head_.append(",\"done\":");
+            head_.append(written([&](auto& w) { WrittenLists().done(w, p); }));
+            head_.append(",\"ticks\":");
+            head_.append(written([&](auto& w) { WrittenLists().ticks(w, p); }));
+            head_.append(",\"shownPlace\":");
+            if (const WidgetPlace* shown = p.candidates.list())
+                appendQuoted(head_, shown->id);
+            else
+                head_.append("null");
+            head_.append(",\"rows\":[");
         }
-        sink_.Put(array ? ']' : '}');
+        return head_;
+    }
+
+    // From after the count to the meetings: the same for all entries that share their files.
+    const std::string& middle(const EntryParts& p) {
+        if (middle_.empty()) {
+            middle_.assign(",\"nothing\":");
+            appendQuoted(middle_, p.entry.nothing());
+            middle_.append(",\"coming\":[");
+        }
+        return middle_;
     }
 
     // Brings the rows and meetings to the entry's date. Within one calendar day only a few
@@ -374,25 +376,34 @@ private:
     // over). Entries come in order of date, so from one entry to the next only what has such a
     // moment in between is looked at again; a new day (or anything out of order) looks at all.
     void catchUp(const EntryParts& p) {
-        if (caughtUp_ == &p.entry) return;
         const platform::Instant date = p.entry.date;
         const bool sameDay = caughtUp_ && date >= lastDate_ && p.today.start == lastDay_.start &&
                              p.today.end == lastDay_.end && p.endOfToday == lastEndOfToday_ &&
                              p.endOfTomorrow == lastEndOfTomorrow_;
         if (!sameDay) {
             for (std::uint32_t row = 0; row < rows_.size(); ++row)
-                refresh(p, row);
+                see(p, row);
+            rowIds_.assign(sink_, [&](std::size_t row) { return rowId(row); });
+            rowDetails_.assign(sink_, [&](std::size_t row) { return rowDetails(p, row); });
             for (std::uint32_t item = 0; item < meetings_.size(); ++item)
-                refreshMeeting(p, item);
-            for (BlockRuns* runs : {&rowIdRuns_, &rowDetailRuns_, &eventRuns_, &meetingDetailRuns_})
-                runs->changedAll();
+                meetings_[item] = p.entry.isComing(snapshotMeetings_[item], p.endOfTomorrow);
+            events_.assign(sink_, [&](std::size_t item) { return eventId(item); });
+            meetingDetails_.assign(sink_,
+                                   [&](std::size_t item) { return meetingDetails(p, item); });
         } else {
-            for (const Moment& moment : between(rowMoments_, lastDate_, date))
-                refresh(p, moment.item);
-            for (const Moment& moment : between(meetingMoments_, lastDate_, date))
-                refreshMeeting(p, moment.item);
+            for (const Moment& moment : between(rowMoments_, lastDate_, date)) {
+                see(p, moment.item);
+                rowIds_.set(sink_, moment.item, rowId(moment.item));
+                rowDetails_.set(sink_, moment.item, rowDetails(p, moment.item));
+            }
+            for (const Moment& moment : between(meetingMoments_, lastDate_, date)) {
+                const std::uint32_t item = moment.item;
+                meetings_[item] = p.entry.isComing(snapshotMeetings_[item], p.endOfTomorrow);
+                events_.set(sink_, item, eventId(item));
+                meetingDetails_.set(sink_, item, meetingDetails(p, item));
+            }
         }
-        caughtUp_ = &p.entry;
+        caughtUp_ = true;
         lastDate_ = date;
         lastDay_ = p.today;
         lastEndOfToday_ = p.endOfToday;
@@ -408,63 +419,56 @@ private:
         return {first, last};
     }
 
-    void refresh(const EntryParts& p, std::uint32_t index) {
+    // Whether the row is shown (or hidden) at the entry's date.
+    void see(const EntryParts& p, std::uint32_t index) {
         const EntryRows::Candidate& candidate = p.candidates[index];
         Row& row = rows_[index];
-        rowIdRuns_.changed(index);
-        rowDetailRuns_.changed(index);
         const bool hidden = candidate.hidden(p.entry.date);
         const bool shown = p.candidates.shows(candidate, p.entry.date, p.endOfToday);
         hiddenRows_ += std::int64_t(hidden) - std::int64_t(row.hidden);
         shownRows_ += std::int64_t(shown) - std::int64_t(row.shown);
         row.hidden = hidden;
         row.shown = shown;
-        if (shown) row.details = details(p, index);
     }
 
-    // What a row's details say, as JSON: made anew only when that changed since last written.
-    Piece details(const EntryParts& p, std::uint32_t row) {
+    std::string_view rowId(std::size_t row) const {
+        return rows_[row].shown ? ids_[std::uint32_t(row)] : std::string_view();
+    }
+
+    std::string_view eventId(std::size_t item) const {
+        return meetings_[item] ? eventIds_[std::uint32_t(item)] : std::string_view();
+    }
+
+    // A shown row's details, as JSON with a comma after.
+    std::string_view rowDetails(const EntryParts& p, std::size_t index) {
+        if (!rows_[index].shown) return {};
+        const auto row = std::uint32_t(index);
         const EntryRows::Candidate& candidate = p.candidates[row];
         const bool late = candidate.late(p.entry.date, p.today);
         const bool dueToday = candidate.dueOn(p.today);
         const bool lingering = candidate.lingering(p.entry.date);
-        const auto state = std::uint8_t(late | dueToday << 1 | lingering << 2);
-        return rowDetails_.piece(row, state, [&](std::string& to) {
-            to.append(ids_.text(row)).append(":{\"late\":").append(boolean(late));
-            to.append(",\"when\":").append(kept(whens_[row][dueToday], [&] {
-                return p.entry.when(*candidate.reminder, p.today);
-            }));
-            to.append(",\"lingering\":").append(boolean(lingering)).push_back('}');
-        });
+        scratch_.assign(ids_.text(row)).append(":{\"late\":").append(boolean(late));
+        scratch_.append(",\"when\":").append(kept(whens_[row][dueToday], [&] {
+            return p.entry.when(*candidate.reminder, p.today);
+        }));
+        scratch_.append(",\"lingering\":").append(boolean(lingering)).append("},");
+        return scratch_;
     }
 
-    void refreshMeeting(const EntryParts& p, std::uint32_t item) {
+    // A coming meeting's details, as JSON with a comma after.
+    std::string_view meetingDetails(const EntryParts& p, std::size_t index) {
+        if (!meetings_[index]) return {};
+        const auto item = std::uint32_t(index);
         const WidgetMeeting& meeting = snapshotMeetings_[item];
-        Meeting& seen = meetings_[item];
-        eventRuns_.changed(item);
-        meetingDetailRuns_.changed(item);
-        seen.coming = p.entry.isComing(meeting, p.endOfTomorrow);
-        if (!seen.coming) return;
         const bool soon = p.entry.soon(meeting);
         const bool startsToday =
             p.today.contains(platform::Instant::fromMilliseconds(meeting.start));
-        const auto state = std::uint8_t(soon | startsToday << 1);
-        seen.details = comingDetails_.piece(item, state, [&](std::string& to) {
-            to.append(events_.text(item)).append(":{\"soon\":").append(boolean(soon));
-            to.append(",\"span\":").append(kept(spans_[item][startsToday], [&] {
-                return p.entry.span(meeting, p.today);
-            }));
-            to.push_back('}');
-        });
-    }
-
-    // A value the Writer sees written (it writes what goes before it), copied from a piece that
-    // it wrote once for the whole timeline.
-    template <class Writer, class Write>
-    void value(Writer& w, rapidjson::Type type, std::optional<std::string>& piece, Write write) {
-        if (!piece) piece = written(write);
-        w.RawValue("", 0, type);
-        sink_.refer(*piece, 0, piece->size());
+        scratch_.assign(eventIds_.text(item)).append(":{\"soon\":").append(boolean(soon));
+        scratch_.append(",\"span\":").append(kept(spans_[item][startsToday], [&] {
+            return p.entry.span(meeting, p.today);
+        }));
+        scratch_.append("},");
+        return scratch_;
     }
 
     // A text made once for the slot and kept, as JSON.
@@ -476,22 +480,20 @@ private:
     OutputSink& sink_;
     JsonTexts ids_;         // by candidate
     std::vector<Row> rows_; // by candidate
-    const LarkspinEntry* caughtUp_ = nullptr;
+    bool caughtUp_ = false;
     platform::Instant lastDate_, lastEndOfToday_, lastEndOfTomorrow_;
     platform::DateInterval lastDay_;
     std::int64_t shownRows_ = 0, hiddenRows_ = 0;
     std::vector<Moment> rowMoments_;     // due times of timed reminders, ends of tick windows
     std::vector<Moment> meetingMoments_; // ten minutes before each meeting, and its end
-    KeptDetails rowDetails_;
     std::vector<Pair> whens_; // by candidate: the time text when not due today, when due today
     std::span<const WidgetMeeting> snapshotMeetings_;
-    std::vector<Meeting> meetings_; // by meeting
-    JsonTexts events_;              // by meeting
-    KeptDetails comingDetails_;
+    std::vector<char> meetings_; // by meeting: whether it is coming
+    JsonTexts eventIds_;         // by meeting
     std::vector<Pair> spans_; // by meeting: the span when not starting today, when starting today
     JsonTexts texts_;         // time texts and spans
-    std::optional<std::string> done_, ticks_;
-    BlockRuns rowIdRuns_, rowDetailRuns_, eventRuns_, meetingDetailRuns_;
+    std::string head_, headKey_, middle_, scratch_;
+    ListBlocks rowIds_, rowDetails_, events_, meetingDetails_;
 };
 
 template <class Writer, class WriteEntry>
@@ -584,11 +586,11 @@ streamTimeline(std::FILE* out, const std::vector<LarkspinEntry>& entries, bool p
         auto [first, last] = std::minmax_element(
             entries.begin(), entries.end(),
             [](const LarkspinEntry& a, const LarkspinEntry& b) { return a.date < b.date; });
-        CopiedLists lists(sink, candidates, entries.front().snapshot.get(), first->date,
-                          last->date);
+        CopiedEntries copied(sink, candidates, entries.front().snapshot.get(), first->date,
+                             last->date);
         SinkWriter w(sink);
-        timeline(w, entries, [&](auto& w, const LarkspinEntry& e) {
-            entry(w, EntryParts(e, candidates, days.of(e)), false, lists);
+        timeline(w, entries, [&](SinkWriter& w, const LarkspinEntry& e) {
+            copied.write(w, EntryParts(e, candidates, days.of(e)));
         });
         sink.Put('\n');
         sink.Flush(); // while the pieces it refers to are still there

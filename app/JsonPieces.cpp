@@ -1,6 +1,9 @@
 #include "JsonPieces.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 std::string replacingBrokenBytes(std::string_view text) {
     std::string out;
@@ -27,41 +30,55 @@ std::string replacingBrokenBytes(std::string_view text) {
 
 namespace {
 
-constexpr std::uint64_t everyByte(std::uint8_t byte) {
-    return 0x0101010101010101ull * byte;
+#if defined(__SSE2__)
+// The bytes of `chunk` that the Writer escapes (controls, quote, backslash), and those of
+// characters past ASCII, as bit masks.
+struct Found {
+    int escaped;
+    int high;
+};
+Found look(__m128i chunk) {
+    const __m128i controls = _mm_set1_epi8(0x1F);
+    __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(chunk, controls), controls);
+    __m128i quoteOrBackslash = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')),
+                                            _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\')));
+    return {_mm_movemask_epi8(_mm_or_si128(control, quoteOrBackslash)), _mm_movemask_epi8(chunk)};
 }
+#endif
 
-// Whether any byte of `word` is below `limit` (at most 128), exactly: the bit trick of
-// "Bit Twiddling Hacks" (hasless). Ids are checked for every answer, eight bytes at a time.
-constexpr bool anyBelow(std::uint64_t word, std::uint8_t limit) {
-    return ((word - everyByte(limit)) & ~word & everyByte(0x80)) != 0;
-}
-
-constexpr bool anyEqual(std::uint64_t word, std::uint8_t byte) {
-    return anyBelow(word ^ everyByte(byte), 1);
-}
-
-bool escaped(unsigned char byte) {
+[[maybe_unused]] bool escaped(unsigned char byte) {
     return byte < 0x20 || byte == '"' || byte == '\\';
 }
 
 } // namespace
 
+// Sixteen bytes at a time where SSE2 is there: every id of an answer goes through here, some
+// of them several times.
 bool plain(std::string_view value) {
-    std::uint64_t high = 0;
+    bool high = false;
     std::size_t i = 0;
-    for (; i + 8 <= value.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, value.data() + i, 8);
-        if (anyBelow(word, 0x20) || anyEqual(word, '"') || anyEqual(word, '\\')) return false;
-        high |= word & everyByte(0x80);
+#if defined(__SSE2__)
+    for (; i + 16 <= value.size(); i += 16) {
+        Found found = look(_mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + i)));
+        if (found.escaped) return false;
+        high |= found.high != 0;
     }
+    if (i < value.size()) {
+        char rest[16];
+        std::memset(rest, ' ', sizeof rest); // a space is neither escaped nor past ASCII
+        std::memcpy(rest, value.data() + i, value.size() - i);
+        Found found = look(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rest)));
+        if (found.escaped) return false;
+        high |= found.high != 0;
+    }
+#else
     for (; i < value.size(); ++i) {
         auto byte = static_cast<unsigned char>(value[i]);
         if (escaped(byte)) return false;
-        high |= byte & 0x80;
+        high |= byte >= 0x80;
     }
-    return high == 0 || platform::isUtf8(value);
+#endif
+    return !high || platform::isUtf8(value);
 }
 
 void appendQuoted(std::string& to, std::string_view value) {

@@ -1,10 +1,12 @@
 #pragma once
-// JSON written once and copied after: texts as RapidJSON's Writer writes them, and blocks of such
-// pieces that an output refers to in runs instead of writing them again.
+// JSON written once and copied after: texts as RapidJSON's Writer writes them, and long lists
+// kept as blocks of such pieces that an output refers to instead of writing them again.
 #include "OutputSink.h"
 #include "platform/foundation/UnicodeText.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <rapidjson/stringbuffer.h>
@@ -69,9 +71,16 @@ public:
         for (const auto& item : items) {
             if (!first) os_->Put(',');
             first = false;
-            quoted_.clear();
-            appendQuoted(quoted_, text(item));
-            os_->append(quoted_);
+            std::string_view value = text(item);
+            if (plain(value)) {
+                os_->Put('"');
+                os_->append(value);
+                os_->Put('"');
+            } else {
+                quoted_.clear();
+                appendQuoted(quoted_, value);
+                os_->append(quoted_);
+            }
         }
         os_->Put(']');
         return EndValue(true);
@@ -95,32 +104,6 @@ template <class Write> Piece appendPiece(std::string& block, Write write) {
     return {at, std::uint32_t(block.size()) - at};
 }
 
-// Pieces of a block, written in turn: those that lie side by side in the block in one go. Each
-// piece ends in a comma; the last one's is left out.
-class Runs {
-public:
-    Runs(OutputSink& sink, const std::string& block) : sink_(sink), block_(block) {}
-
-    void add(Piece piece) {
-        if (piece.at != end_ || start_ == end_) {
-            flush(0);
-            start_ = piece.at;
-        }
-        end_ = piece.at + piece.size;
-    }
-    ~Runs() { flush(1); }
-
-private:
-    void flush(std::uint32_t dropped) {
-        if (start_ != end_) sink_.refer(block_, start_, end_ - start_ - dropped);
-        start_ = end_ = 0;
-    }
-
-    OutputSink& sink_;
-    const std::string& block_; // may grow between pieces: held by reference, read by offset
-    std::uint32_t start_ = 0, end_ = 0;
-};
-
 // Texts as JSON strings followed by a comma, made once each and kept side by side in one block,
 // so that a list of neighbours is one run of it.
 class JsonTexts {
@@ -130,84 +113,101 @@ public:
         return std::uint32_t(pieces_.size() - 1);
     }
 
-    Piece operator[](std::uint32_t index) const { return pieces_[index]; }
+    // With its comma.
+    std::string_view operator[](std::uint32_t index) const {
+        Piece piece = pieces_[index];
+        return std::string_view(block_).substr(piece.at, piece.size);
+    }
     // Without its comma.
     std::string_view text(std::uint32_t index) const {
         Piece piece = pieces_[index];
         return std::string_view(block_).substr(piece.at, piece.size - 1);
     }
-    const std::string& block() const { return block_; }
 
 private:
     std::string block_;
     std::vector<Piece> pieces_;
 };
 
-// The details of each row or meeting as last written, and what they said then: written again
-// only when that changes.
-class KeptDetails {
+// A long list's pieces (each with its comma), kept by blocks of items, each block's pieces side
+// by side in one text. Writing the list refers to the blocks' texts; a changed item is put in
+// its place in its block. The output may still have to write a block's old bytes: then the block
+// is copied first, and the sink keeps the old text until it has written it.
+class ListBlocks {
 public:
-    explicit KeptDetails(std::size_t items) : kept_(items) {}
-
-    template <class Write> Piece piece(std::size_t item, std::uint8_t state, Write write) {
-        Kept& kept = kept_[item];
-        if (kept.state != state) kept = {appendPiece(block_, write), state};
-        return kept.piece;
-    }
-    const std::string& block() const { return block_; }
-
-private:
-    struct Kept {
-        Piece piece;
-        std::uint8_t state = 0xFF; // none yet
-    };
-    std::vector<Kept> kept_;
-    std::string block_;
-};
-
-// The runs of a long list's pieces, kept by blocks of items: writing the list again walks only
-// the blocks where an item changed since it was last written. `pieceOf(item)` answers the item's
-// piece, or none when the item is not in the list.
-class BlockRuns {
-public:
-    explicit BlockRuns(std::size_t items) : items_(items), blocks_((items + size - 1) / size) {}
-
-    void changed(std::size_t item) { blocks_[item / size].known = false; }
-    void changedAll() {
-        for (Block& block : blocks_)
-            block.known = false;
+    explicit ListBlocks(std::size_t items)
+        : items_(items), size_(blockSize(items)), blocks_((items + size_ - 1) / size_) {
+        for (std::size_t b = 0; b < blocks_.size(); ++b)
+            blocks_[b].ends.assign(std::min(size_, items_ - b * size_), 0);
     }
 
-    template <class PieceOf> void write(Runs& runs, PieceOf pieceOf) {
+    // Every item's piece anew: `pieceOf(item)` answers it, or nothing when the item is not in
+    // the list.
+    template <class PieceOf> void assign(OutputSink& sink, PieceOf pieceOf) {
         for (std::size_t b = 0; b < blocks_.size(); ++b) {
+            Block& block = writable(sink, blocks_[b], false);
+            block.bytes.clear();
+            for (std::size_t i = 0; i < block.ends.size(); ++i) {
+                block.bytes.append(pieceOf(b * size_ + i));
+                block.ends[i] = std::uint32_t(block.bytes.size());
+            }
+        }
+    }
+
+    // One item's piece anew (nothing: it is not in the list).
+    void set(OutputSink& sink, std::size_t item, std::string_view piece) {
+        Block& block = blocks_[item / size_];
+        const std::size_t i = item % size_;
+        const std::uint32_t start = i == 0 ? 0 : block.ends[i - 1];
+        const std::uint32_t end = block.ends[i];
+        if (std::string_view(block.bytes).substr(start, end - start) == piece) return;
+        writable(sink, block, true).bytes.replace(start, end - start, piece);
+        const auto grown = std::uint32_t(piece.size()) - (end - start); // wraps when it shrank
+        for (std::size_t j = i; j < block.ends.size(); ++j)
+            block.ends[j] += grown;
+    }
+
+    // The list's pieces, without the last one's comma.
+    void write(OutputSink& sink) {
+        std::size_t last = blocks_.size();
+        for (std::size_t b = 0; b < blocks_.size(); ++b)
+            if (!blocks_[b].bytes.empty()) last = b;
+        for (std::size_t b = 0; b < blocks_.size() && last < blocks_.size(); ++b) {
             Block& block = blocks_[b];
-            if (!block.known) walk(block, b * size, std::min(items_, (b + 1) * size), pieceOf);
-            for (Piece run : block.runs)
-                runs.add(run);
+            if (block.bytes.empty()) continue;
+            if (sink.refer(
+                    std::string_view(block.bytes).substr(0, block.bytes.size() - (b == last))))
+                block.referredIn = sink.flushes();
         }
     }
 
 private:
-    static constexpr std::size_t size = 64;
+    // A changed item costs its block's bytes moved (or copied), and each block is one piece for
+    // the output to take: blocks of about the square root of the items keep both few.
+    static std::size_t blockSize(std::size_t items) {
+        return std::max<std::size_t>(16, std::bit_ceil(std::size_t(std::sqrt(double(items)))));
+    }
+
     struct Block {
-        std::vector<Piece> runs;
-        bool known = false;
+        std::string bytes;
+        std::vector<std::uint32_t> ends;       // where each item's piece ends in `bytes`
+        std::uint64_t referredIn = UINT64_MAX; // the sink's flushes when last referred to
     };
 
-    template <class PieceOf>
-    static void walk(Block& block, std::size_t first, std::size_t end, PieceOf pieceOf) {
-        block.runs.clear();
-        for (std::size_t item = first; item < end; ++item) {
-            std::optional<Piece> piece = pieceOf(item);
-            if (!piece) continue;
-            if (!block.runs.empty() && block.runs.back().at + block.runs.back().size == piece->at)
-                block.runs.back().size += piece->size;
-            else
-                block.runs.push_back(*piece);
+    // The block, safe to change: when the sink may still write its bytes, it keeps them, and the
+    // block goes on in a copy (of its bytes, when they are `kept` on).
+    static Block& writable(OutputSink& sink, Block& block, bool kept) {
+        if (block.referredIn == sink.flushes()) {
+            std::string copy = sink.spare();
+            if (kept) copy.assign(block.bytes);
+            sink.keep(std::move(block.bytes));
+            block.bytes = std::move(copy);
+            block.referredIn = UINT64_MAX;
         }
-        block.known = true;
+        return block;
     }
 
     std::size_t items_;
+    std::size_t size_;
     std::vector<Block> blocks_;
 };

@@ -30,15 +30,28 @@ void OutputSink::append(std::string_view bytes) {
     }
 }
 
-void OutputSink::refer(const std::string& text, std::size_t at, std::size_t size) {
-    if (size < shortestReferred) {
-        append(std::string_view(text).substr(at, size));
-        return;
+bool OutputSink::refer(std::string_view bytes) {
+    if (bytes.size() < shortestReferred) {
+        append(bytes);
+        return false;
     }
     closeBufferSegment();
-    segments_.push_back({&text, at, size});
-    referred_ += size;
+    segments_.push_back({bytes.data(), 0, bytes.size()});
+    referred_ += bytes.size();
     if (segments_.size() >= segmentsPerCall) Flush();
+    return true;
+}
+
+void OutputSink::keep(std::string&& text) {
+    kept_.push_back(std::move(text));
+}
+
+std::string OutputSink::spare() {
+    if (spares_.empty()) return {};
+    std::string text = std::move(spares_.back());
+    spares_.pop_back();
+    text.clear();
+    return text;
 }
 
 void OutputSink::closeBufferSegment() {
@@ -52,6 +65,10 @@ void OutputSink::Flush() {
     flushed_ += referred_ + used_;
     segments_.clear();
     referred_ = used_ = segmentStart_ = 0;
+    ++flushes_;
+    for (std::string& text : kept_)
+        spares_.push_back(std::move(text));
+    kept_.clear();
 }
 
 void OutputSink::writeAll(const std::vector<Segment>& segments) {
@@ -59,7 +76,7 @@ void OutputSink::writeAll(const std::vector<Segment>& segments) {
     std::vector<iovec> pieces;
     pieces.reserve(segments.size());
     for (const Segment& segment : segments) {
-        const char* base = segment.text ? segment.text->data() : buffer_;
+        const char* base = segment.bytes ? segment.bytes : buffer_;
         pieces.push_back({const_cast<char*>(base + segment.at), segment.size});
     }
     if (fd_ < 0) { // a stream with no file behind it (a string stream): through stdio

@@ -6,7 +6,7 @@
 #include <vector>
 
 // Output to a file for RapidJSON's Writer (an output stream: Put, Flush) and for whole pieces.
-// Short bytes are copied into a buffer; long pieces of texts that outlive the output are only
+// Short bytes are copied into a buffer; long pieces that stay put until the next Flush are only
 // referred to, and everything is handed to the system in order, many pieces per call (writev):
 // a large answer made mostly of pieces already made is written without copying them again.
 class OutputSink {
@@ -24,10 +24,17 @@ public:
         buffer_[used_++] = c;
     }
     void append(std::string_view bytes);
-    // `size` bytes of `text` from `at`. `text` must live, and keep those bytes, until the next
-    // Flush (it may grow meanwhile: they are read by place when written).
-    void refer(const std::string& text, std::size_t at, std::size_t size);
+    // Bytes that stay where they are, unchanged, until the next Flush. Answers whether they
+    // were referred to (short ones are copied at once).
+    bool refer(std::string_view bytes);
     void Flush();
+
+    // A text that what was referred to since the last Flush may lie in: kept, unchanged, until
+    // then. `spare()` hands back an empty text, from those kept before when there is one.
+    void keep(std::string&& text);
+    std::string spare();
+    // How many times the sink was flushed: bytes referred to are safe to change once it moved.
+    std::uint64_t flushes() const { return flushes_; }
 
     // How many bytes were given to the sink so far.
     std::uint64_t size() const { return flushed_ + referred_ + used_; }
@@ -37,7 +44,7 @@ public:
 
 private:
     struct Segment {
-        const std::string* text; // none: the buffer
+        const char* bytes; // none: the buffer, from `at`
         std::size_t at;
         std::size_t size;
     };
@@ -52,6 +59,8 @@ private:
     std::size_t segmentStart_ = 0; // of the buffer's bytes not yet in a segment
     std::uint64_t flushed_ = 0;
     std::uint64_t referred_ = 0; // since the last Flush
+    std::uint64_t flushes_ = 0;
+    std::vector<std::string> kept_, spares_;
     char buffer_[64 * 1024];
     std::size_t used_ = 0;
 };

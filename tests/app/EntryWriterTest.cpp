@@ -124,6 +124,31 @@ TEST(StreamedTimeline, CopiedRowsAreTheBytesTheWriterWrites) {
     }
 }
 
+// Enough rows that the lists are kept in several blocks, some of which fall empty (rows due
+// tomorrow, done ones), and an answer longer than the output's buffer, so that blocks change both
+// while the output still holds their old bytes and after it wrote them.
+TEST(StreamedTimeline, ManyRowsInSeveralBlocks) {
+    SnapshotBuilder b;
+    DoneSet done;
+    for (int i = 0; i < 90; ++i) {
+        std::string id = "row-" + std::to_string(i);
+        b.reminder(id, in(-2 * hour + i * 20 * minute), i % 5 != 0);
+        if (i % 7 == 3 || (i >= 40 && i < 60)) done.insert(id);
+    }
+    for (int i = 0; i < 40; ++i)
+        b.meeting("meeting-" + std::to_string(i), in(i * 30 * minute), in(i * 30 * minute + hour));
+    const Timeline timeline{b.build(), std::make_shared<const DoneSet>(done),
+                            std::make_shared<const TickTable>()};
+    std::vector<double> offsets;
+    for (int i = 0; i < 48; ++i)
+        offsets.push_back(i * 37 * minute);
+    auto entries =
+        timeline.entries("today", offsets, platform::Region::make("Europe/Berlin", "en_US"));
+    std::string quick = streamed(entries, false);
+    EXPECT_GT(quick.size(), 200'000u);
+    EXPECT_EQ(quick, compact(streamed(entries, true)));
+}
+
 TEST(StreamedTimeline, EntriesThatReadDifferentFilesAreEachWrittenWhole) {
     const Timeline first = busyTimeline(), second = busyTimeline();
     const platform::Region region = platform::Region::make("UTC", "en_US");

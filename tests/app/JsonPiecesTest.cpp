@@ -12,7 +12,8 @@ std::string writerString(std::string_view value) {
 }
 
 TEST(JsonPieces, PlainTextsAreThoseTheWriterLeavesAsTheyAre) {
-    // Escapes and non-ASCII bytes at every place of an 8-byte word and in the tail after it.
+    // Escapes and non-ASCII bytes at the edges of the 16-byte chunks that are looked at together,
+    // and in the tail after them.
     const std::string cases[] = {
         "",
         "r-000001-abcdef",
@@ -26,10 +27,18 @@ TEST(JsonPieces, PlainTextsAreThoseTheWriterLeavesAsTheyAre) {
         "abcdefghijklmno\n",
         "\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f",
         " !#$%&'()*+,-./[]^_`{|}~",
-        "caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9e",
+        "caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+        "e",
         "\xF0\x9F\x91\x8D thumbs",
         "broken \xC3 byte",
         "\xE2\x80\xA8 line separator",
+        "abcdefghijklmnop",
+        "abcdefghijklmno\"",
+        "abcdefghijklmnop\\",
+        "abcdefghijklmnopqrstuvwxyz01234\x01",
+        "abcdefghijklmnopqrstuvwxyz012345 space after the second chunk",
+        "abcdefghijklmnop\xC3\xA9 past ASCII in the second chunk",
+        "abcdefghijklmnop\xC3 broken in the second chunk",
     };
     for (const std::string& value : cases) {
         SCOPED_TRACE(value);
