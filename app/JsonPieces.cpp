@@ -46,7 +46,7 @@ Found look(__m128i chunk) {
 }
 #endif
 
-[[maybe_unused]] bool escaped(unsigned char byte) {
+bool escaped(unsigned char byte) {
     return byte < 0x20 || byte == '"' || byte == '\\';
 }
 
@@ -56,28 +56,30 @@ Found look(__m128i chunk) {
 // of them several times.
 bool plain(std::string_view value) {
     bool high = false;
-    std::size_t i = 0;
 #if defined(__SSE2__)
-    for (; i + 16 <= value.size(); i += 16) {
-        Found found = look(_mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + i)));
-        if (found.escaped) return false;
-        high |= found.high != 0;
+    if (value.size() >= 16) {
+        auto chunk = [&](std::size_t at) {
+            return look(_mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + at)));
+        };
+        std::size_t i = 0;
+        for (; i + 16 <= value.size(); i += 16) {
+            Found found = chunk(i);
+            if (found.escaped) return false;
+            high |= found.high != 0;
+        }
+        if (i < value.size()) { // the last sixteen bytes, some of them looked at already
+            Found found = chunk(value.size() - 16);
+            if (found.escaped) return false;
+            high |= found.high != 0;
+        }
+        return !high || platform::isUtf8(value);
     }
-    if (i < value.size()) {
-        char rest[16];
-        std::memset(rest, ' ', sizeof rest); // a space is neither escaped nor past ASCII
-        std::memcpy(rest, value.data() + i, value.size() - i);
-        Found found = look(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rest)));
-        if (found.escaped) return false;
-        high |= found.high != 0;
-    }
-#else
-    for (; i < value.size(); ++i) {
-        auto byte = static_cast<unsigned char>(value[i]);
+#endif
+    for (char c : value) {
+        auto byte = static_cast<unsigned char>(c);
         if (escaped(byte)) return false;
         high |= byte >= 0x80;
     }
-#endif
     return !high || platform::isUtf8(value);
 }
 
