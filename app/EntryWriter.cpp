@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -448,11 +449,36 @@ private:
         const bool dueToday = candidate.dueOn(p.today);
         const bool lingering = candidate.lingering(p.entry.date);
         scratch_.assign(ids_.text(row)).append(":{\"late\":").append(boolean(late));
-        scratch_.append(",\"when\":").append(kept(whens_[row][dueToday], [&] {
-            return p.entry.when(*candidate.reminder, p.today);
-        }));
+        scratch_.append(",\"when\":").append(texts_.text(when(p, row, dueToday)));
         scratch_.append(",\"lingering\":").append(boolean(lingering)).append("},");
         return scratch_;
+    }
+
+    // The slot of a row's time text (`LarkspinEntry::when`). Thousands of rows fall on a few days
+    // and share due times, so each text is made once for all the rows it can stand for: a day's
+    // date for every row due on that day when it is not the entry's, a time for every row due at
+    // that instant, nothing for one due today without a time.
+    std::uint32_t when(const EntryParts& p, std::uint32_t row, bool dueToday) {
+        std::uint32_t& slot = whens_[row][dueToday];
+        if (slot != unmade) return slot;
+        const EntryRows::Candidate& candidate = p.candidates[row];
+        auto make = [&] { return texts_.add(p.entry.when(*candidate.reminder, p.today)); };
+        if (!candidate.hasDue || (dueToday && !candidate.timed)) {
+            if (untimedWhen_ == unmade) untimedWhen_ = make();
+            return slot = untimedWhen_;
+        }
+        if (dueToday) {
+            auto [made, fresh] = timeWhens_.try_emplace(candidate.due.milliseconds(), unmade);
+            if (fresh) made->second = make();
+            return slot = made->second;
+        }
+        auto after = dayWhens_.upper_bound(candidate.due); // the days by their first instant
+        if (after != dayWhens_.begin() && candidate.due < std::prev(after)->second.end)
+            return slot = std::prev(after)->second.text;
+        slot = make();
+        if (auto day = p.entry.region.calendar->dayInterval(candidate.due))
+            dayWhens_.emplace(day->start, DayText{day->end, slot});
+        return slot;
     }
 
     // A coming meeting's details, as JSON with a comma after.
@@ -487,6 +513,13 @@ private:
     std::vector<Moment> rowMoments_;     // due times of timed reminders, ends of tick windows
     std::vector<Moment> meetingMoments_; // ten minutes before each meeting, and its end
     std::vector<Pair> whens_; // by candidate: the time text when not due today, when due today
+    std::uint32_t untimedWhen_ = unmade;                  // no due date, or no time today
+    std::unordered_map<double, std::uint32_t> timeWhens_; // by due time
+    struct DayText {
+        platform::Instant end;
+        std::uint32_t text;
+    };
+    std::map<platform::Instant, DayText> dayWhens_; // by the first instant of the day due
     std::span<const WidgetMeeting> snapshotMeetings_;
     std::vector<char> meetings_; // by meeting: whether it is coming
     JsonTexts eventIds_;         // by meeting

@@ -125,8 +125,9 @@ TEST(StreamedTimeline, CopiedRowsAreTheBytesTheWriterWrites) {
 }
 
 // Enough rows that the lists are kept in several blocks, some of which fall empty (rows due
-// tomorrow, done ones), and an answer longer than the output's buffer, so that blocks change both
-// while the output still holds their old bytes and after it wrote them.
+// tomorrow, done ones), rows due on many days and at the same times, and an answer longer than the
+// output's buffer, so that blocks change both while the output still holds their old bytes and
+// after it wrote them.
 TEST(StreamedTimeline, ManyRowsInSeveralBlocks) {
     SnapshotBuilder b;
     DoneSet done;
@@ -135,6 +136,8 @@ TEST(StreamedTimeline, ManyRowsInSeveralBlocks) {
         b.reminder(id, in(-2 * hour + i * 20 * minute), i % 5 != 0);
         if (i % 7 == 3 || (i >= 40 && i < 60)) done.insert(id);
     }
+    for (int i = 1; i <= 12; ++i) // overdue, over the days before
+        b.reminder("old-" + std::to_string(i), in(-i * 9 * hour), i % 2 == 0);
     for (int i = 0; i < 40; ++i)
         b.meeting("meeting-" + std::to_string(i), in(i * 30 * minute), in(i * 30 * minute + hour));
     const Timeline timeline{b.build(), std::make_shared<const DoneSet>(done),
