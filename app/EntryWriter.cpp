@@ -278,6 +278,8 @@ public:
           meetings_(snapshotMeetings_.size()), spans_(snapshotMeetings_.size(), unmadePair),
           rowIds_(candidates.size()), rowDetails_(candidates.size()),
           events_(snapshotMeetings_.size()), meetingDetails_(snapshotMeetings_.size()) {
+        rowMoments_.reserve(2 * candidates.size());
+        meetingMoments_.reserve(2 * snapshotMeetings_.size());
         for (std::uint32_t i = 0; i < candidates.size(); ++i) {
             ids_.add(candidates[i].id);
             if (candidates[i].hasDue && candidates[i].timed)
@@ -384,24 +386,28 @@ private:
         if (!sameDay) {
             for (std::uint32_t row = 0; row < rows_.size(); ++row)
                 see(p, row);
-            rowIds_.assign(sink_, [&](std::size_t row) { return rowId(row); });
-            rowDetails_.assign(sink_, [&](std::size_t row) { return rowDetails(p, row); });
+            rowIds_.assign(sink_, [&](std::size_t row, std::string& to) { rowId(row, to); });
+            rowDetails_.assign(sink_,
+                               [&](std::size_t row, std::string& to) { rowDetails(p, row, to); });
             for (std::uint32_t item = 0; item < meetings_.size(); ++item)
                 meetings_[item] = p.entry.isComing(snapshotMeetings_[item], p.endOfTomorrow);
-            events_.assign(sink_, [&](std::size_t item) { return eventId(item); });
-            meetingDetails_.assign(sink_,
-                                   [&](std::size_t item) { return meetingDetails(p, item); });
+            events_.assign(sink_, [&](std::size_t item, std::string& to) { eventId(item, to); });
+            meetingDetails_.assign(
+                sink_, [&](std::size_t item, std::string& to) { meetingDetails(p, item, to); });
         } else {
             for (const Moment& moment : between(rowMoments_, lastDate_, date)) {
                 see(p, moment.item);
-                rowIds_.set(sink_, moment.item, rowId(moment.item));
-                rowDetails_.set(sink_, moment.item, rowDetails(p, moment.item));
+                rowIds_.set(sink_, moment.item,
+                            piece([&](std::string& to) { rowId(moment.item, to); }));
+                rowDetails_.set(sink_, moment.item,
+                                piece([&](std::string& to) { rowDetails(p, moment.item, to); }));
             }
             for (const Moment& moment : between(meetingMoments_, lastDate_, date)) {
                 const std::uint32_t item = moment.item;
                 meetings_[item] = p.entry.isComing(snapshotMeetings_[item], p.endOfTomorrow);
-                events_.set(sink_, item, eventId(item));
-                meetingDetails_.set(sink_, item, meetingDetails(p, item));
+                events_.set(sink_, item, piece([&](std::string& to) { eventId(item, to); }));
+                meetingDetails_.set(sink_, item,
+                                    piece([&](std::string& to) { meetingDetails(p, item, to); }));
             }
         }
         caughtUp_ = true;
@@ -432,26 +438,32 @@ private:
         row.shown = shown;
     }
 
-    std::string_view rowId(std::size_t row) const {
-        return rows_[row].shown ? ids_[std::uint32_t(row)] : std::string_view();
+    // What `write` appends, as a piece for one item.
+    template <class Write> std::string_view piece(Write write) {
+        scratch_.clear();
+        write(scratch_);
+        return scratch_;
     }
 
-    std::string_view eventId(std::size_t item) const {
-        return meetings_[item] ? eventIds_[std::uint32_t(item)] : std::string_view();
+    void rowId(std::size_t row, std::string& to) const {
+        if (rows_[row].shown) to.append(ids_[std::uint32_t(row)]);
     }
 
-    // A shown row's details, as JSON with a comma after.
-    std::string_view rowDetails(const EntryParts& p, std::size_t index) {
-        if (!rows_[index].shown) return {};
+    void eventId(std::size_t item, std::string& to) const {
+        if (meetings_[item]) to.append(eventIds_[std::uint32_t(item)]);
+    }
+
+    // A shown row's details, as JSON with a comma after, appended to `to`.
+    void rowDetails(const EntryParts& p, std::size_t index, std::string& to) {
+        if (!rows_[index].shown) return;
         const auto row = std::uint32_t(index);
         const EntryRows::Candidate& candidate = p.candidates[row];
         const bool late = candidate.late(p.entry.date, p.today);
         const bool dueToday = candidate.dueOn(p.today);
         const bool lingering = candidate.lingering(p.entry.date);
-        scratch_.assign(ids_.text(row)).append(":{\"late\":").append(boolean(late));
-        scratch_.append(",\"when\":").append(texts_.text(when(p, row, dueToday)));
-        scratch_.append(",\"lingering\":").append(boolean(lingering)).append("},");
-        return scratch_;
+        to.append(ids_.text(row)).append(":{\"late\":").append(boolean(late));
+        to.append(",\"when\":").append(texts_.text(when(p, row, dueToday)));
+        to.append(",\"lingering\":").append(boolean(lingering)).append("},");
     }
 
     // The slot of a row's time text (`LarkspinEntry::when`). Thousands of rows fall on a few days
@@ -481,20 +493,19 @@ private:
         return slot;
     }
 
-    // A coming meeting's details, as JSON with a comma after.
-    std::string_view meetingDetails(const EntryParts& p, std::size_t index) {
-        if (!meetings_[index]) return {};
+    // A coming meeting's details, as JSON with a comma after, appended to `to`.
+    void meetingDetails(const EntryParts& p, std::size_t index, std::string& to) {
+        if (!meetings_[index]) return;
         const auto item = std::uint32_t(index);
         const WidgetMeeting& meeting = snapshotMeetings_[item];
         const bool soon = p.entry.soon(meeting);
         const bool startsToday =
             p.today.contains(platform::Instant::fromMilliseconds(meeting.start));
-        scratch_.assign(eventIds_.text(item)).append(":{\"soon\":").append(boolean(soon));
-        scratch_.append(",\"span\":").append(kept(spans_[item][startsToday], [&] {
+        to.append(eventIds_.text(item)).append(":{\"soon\":").append(boolean(soon));
+        to.append(",\"span\":").append(kept(spans_[item][startsToday], [&] {
             return p.entry.span(meeting, p.today);
         }));
-        scratch_.append("},");
-        return scratch_;
+        to.append("},");
     }
 
     // A text made once for the slot and kept, as JSON.

@@ -141,14 +141,14 @@ public:
             blocks_[b].ends.assign(std::min(size_, items_ - b * size_), 0);
     }
 
-    // Every item's piece anew: `pieceOf(item)` answers it, or nothing when the item is not in
-    // the list.
-    template <class PieceOf> void assign(OutputSink& sink, PieceOf pieceOf) {
+    // Every item's piece anew: `write(item, to)` appends it to `to`, or nothing when the item is
+    // not in the list.
+    template <class Write> void assign(OutputSink& sink, Write write) {
         for (std::size_t b = 0; b < blocks_.size(); ++b) {
             Block& block = writable(sink, blocks_[b], false);
             block.bytes.clear();
             for (std::size_t i = 0; i < block.ends.size(); ++i) {
-                block.bytes.append(pieceOf(b * size_ + i));
+                write(b * size_ + i, block.bytes);
                 block.ends[i] = std::uint32_t(block.bytes.size());
             }
         }
