@@ -18,6 +18,7 @@ constexpr std::size_t segmentsPerCall = IOV_MAX < 1024 ? IOV_MAX : 1024;
 OutputSink::OutputSink(std::FILE* out) : out_(out), fd_(-1) {
     std::fflush(out_);
     fd_ = fileno(out_);
+    segments_.reserve(segmentsPerCall + 1); // a call's worth, and the buffer's segment
 }
 
 void OutputSink::append(std::string_view bytes) {
