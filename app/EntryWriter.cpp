@@ -280,6 +280,13 @@ public:
           events_(snapshotMeetings_.size()), meetingDetails_(snapshotMeetings_.size()) {
         rowMoments_.reserve(2 * candidates.size());
         meetingMoments_.reserve(2 * snapshotMeetings_.size());
+        std::size_t idBytes = 0, eventBytes = 0;
+        for (std::uint32_t i = 0; i < candidates.size(); ++i)
+            idBytes += candidates[i].id.size();
+        for (const WidgetMeeting& meeting : snapshotMeetings_)
+            eventBytes += meeting.event.size();
+        ids_.reserve(candidates.size(), idBytes);
+        eventIds_.reserve(snapshotMeetings_.size(), eventBytes);
         for (std::uint32_t i = 0; i < candidates.size(); ++i) {
             ids_.add(candidates[i].id);
             if (candidates[i].hasDue && candidates[i].timed)

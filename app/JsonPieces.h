@@ -108,6 +108,11 @@ template <class Write> Piece appendPiece(std::string& block, Write write) {
 // so that a list of neighbours is one run of it.
 class JsonTexts {
 public:
+    // Room for `count` texts of `bytes` in all (plain ones: those with escapes take more).
+    void reserve(std::size_t count, std::size_t bytes) {
+        pieces_.reserve(count);
+        block_.reserve(bytes + 3 * count); // the quotes and the comma
+    }
     std::uint32_t add(std::string_view value) {
         pieces_.push_back(appendPiece(block_, [&](std::string& to) { appendQuoted(to, value); }));
         return std::uint32_t(pieces_.size() - 1);
