@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <rapidjson/prettywriter.h>
@@ -351,8 +350,10 @@ private:
     // From after "date" to the rows: the same for all entries of one place and key.
     const std::string& head(const EntryParts& p) {
         if (head_.empty() || p.entry.key != headKey_) {
-            sink_.keep(std::move(head_)); // the output may not have written the old one yet
-            head_ = sink_.spare();
+            if (!head_.empty()) { // the output may not have written the old one yet
+                sink_.keep(std::move(head_));
+                head_ = sink_.spare();
+            }
             headKey_ = p.entry.key;
             head_.assign(",\"place\":");
             appendQuoted(head_, p.entry.place);

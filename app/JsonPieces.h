@@ -55,9 +55,7 @@ public:
         std::string_view value(str, length);
         if (!plain(value)) return Writer::String(str, length, copy);
         Prefix(rapidjson::kStringType);
-        os_->Put('"');
-        os_->append(value);
-        os_->Put('"');
+        putPlain(value);
         return EndValue(true);
     }
     bool Key(const Ch* str, rapidjson::SizeType length, bool copy = false) {
@@ -73,9 +71,7 @@ public:
             first = false;
             std::string_view value = text(item);
             if (plain(value)) {
-                os_->Put('"');
-                os_->append(value);
-                os_->Put('"');
+                putPlain(value);
             } else {
                 quoted_.clear();
                 appendQuoted(quoted_, value);
@@ -87,25 +83,17 @@ public:
     }
 
 private:
+    void putPlain(std::string_view value) {
+        os_->Put('"');
+        os_->append(value);
+        os_->Put('"');
+    }
+
     std::string quoted_;
 };
 
-// Where a piece stands in a block of pieces.
-struct Piece {
-    std::uint32_t at = 0;
-    std::uint32_t size = 0;
-};
-
-// Appends a piece that `write` writes, and its comma, to a block; answers where it stands.
-template <class Write> Piece appendPiece(std::string& block, Write write) {
-    auto at = std::uint32_t(block.size());
-    write(block);
-    block.push_back(',');
-    return {at, std::uint32_t(block.size()) - at};
-}
-
-// Texts as JSON strings followed by a comma, made once each and kept side by side in one block,
-// so that a list of neighbours is one run of it.
+// Texts as JSON strings, each followed by a comma, made once each and kept side by side in one
+// block.
 class JsonTexts {
 public:
     // Room for `count` texts of `bytes` in all (plain ones: those with escapes take more).
@@ -114,7 +102,10 @@ public:
         block_.reserve(bytes + 3 * count); // the quotes and the comma
     }
     std::uint32_t add(std::string_view value) {
-        pieces_.push_back(appendPiece(block_, [&](std::string& to) { appendQuoted(to, value); }));
+        auto at = std::uint32_t(block_.size());
+        appendQuoted(block_, value);
+        block_.push_back(',');
+        pieces_.push_back({at, std::uint32_t(block_.size()) - at});
         return std::uint32_t(pieces_.size() - 1);
     }
 
@@ -130,6 +121,11 @@ public:
     }
 
 private:
+    struct Piece {
+        std::uint32_t at = 0;
+        std::uint32_t size = 0; // with the comma
+    };
+
     std::string block_;
     std::vector<Piece> pieces_;
 };
