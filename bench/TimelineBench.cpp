@@ -195,6 +195,16 @@ void TimelineStream(benchmark::State& state, const SnapshotSize& size) {
     state.counters["out_MB"] = double(bytes) / (1024 * 1024);
 }
 
+// The stream alone, over a timeline made once: what the answer adds to making the entries.
+void StreamOnly(benchmark::State& state, const SnapshotSize& size) {
+    const RequestSetting setting(size);
+    std::FILE* out = std::fopen("/dev/null", "w");
+    auto timeline = setting.timeline();
+    for (auto _ : state)
+        streamTimeline(out, timeline, false);
+    std::fclose(out);
+}
+
 // Writing the streamed answer's bytes, already made, to /dev/null as the stream does (64 KiB at a
 // time): what "plus the time to write its bytes" allows the stream over 1.5 times the dates.
 void WriteBytes(benchmark::State& state, const SnapshotSize& size) {
@@ -231,6 +241,8 @@ void registerTimelineBenchmarks() {
         benchmark::RegisterBenchmark(("TimelineDates/" + name).c_str(), TimelineDates, *size)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("TimelineStream/" + name).c_str(), TimelineStream, *size)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("StreamOnly/" + name).c_str(), StreamOnly, *size)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("WriteBytes/" + name).c_str(), WriteBytes, *size)
             ->Unit(benchmark::kMicrosecond);
