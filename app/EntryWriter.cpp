@@ -275,17 +275,18 @@ public:
                                 ? std::span<const WidgetMeeting>(*snapshot->meetings)
                                 : std::span<const WidgetMeeting>()),
           meetings_(snapshotMeetings_.size()), spans_(snapshotMeetings_.size(), unmadePair),
-          rowIds_(candidates.size()), rowDetails_(candidates.size()),
-          events_(snapshotMeetings_.size()), meetingDetails_(snapshotMeetings_.size()) {
+          rowIds_(candidates.size(), pieceBytes(idBytes(candidates), candidates.size())),
+          rowDetails_(candidates.size(),
+                      pieceBytes(idBytes(candidates), candidates.size()) + rowDetailsBytes),
+          events_(snapshotMeetings_.size(),
+                  pieceBytes(eventBytes(snapshotMeetings_), snapshotMeetings_.size())),
+          meetingDetails_(snapshotMeetings_.size(),
+                          pieceBytes(eventBytes(snapshotMeetings_), snapshotMeetings_.size()) +
+                              meetingDetailsBytes) {
         rowMoments_.reserve(2 * candidates.size());
         meetingMoments_.reserve(2 * snapshotMeetings_.size());
-        std::size_t idBytes = 0, eventBytes = 0;
-        for (std::uint32_t i = 0; i < candidates.size(); ++i)
-            idBytes += candidates[i].id.size();
-        for (const WidgetMeeting& meeting : snapshotMeetings_)
-            eventBytes += meeting.event.size();
-        ids_.reserve(candidates.size(), idBytes);
-        eventIds_.reserve(snapshotMeetings_.size(), eventBytes);
+        ids_.reserve(candidates.size(), idBytes(candidates));
+        eventIds_.reserve(snapshotMeetings_.size(), eventBytes(snapshotMeetings_));
         for (std::uint32_t i = 0; i < candidates.size(); ++i) {
             ids_.add(candidates[i].id);
             if (candidates[i].hasDue && candidates[i].timed)
@@ -334,6 +335,27 @@ private:
     static constexpr std::uint32_t unmade = UINT32_MAX;
     using Pair = std::array<std::uint32_t, 2>;
     static constexpr Pair unmadePair{unmade, unmade};
+
+    // About what a row's or a meeting's details add to its id: `:{"late":false,"when":"10:30 AM",
+    // "lingering":false}` and `:{"soon":false,"span":"10:00 AM – 11:00 AM"}`.
+    static constexpr std::size_t rowDetailsBytes = 55, meetingDetailsBytes = 45;
+
+    static std::size_t idBytes(const EntryRows& candidates) {
+        std::size_t bytes = 0;
+        for (std::uint32_t i = 0; i < candidates.size(); ++i)
+            bytes += candidates[i].id.size();
+        return bytes;
+    }
+    static std::size_t eventBytes(std::span<const WidgetMeeting> meetings) {
+        std::size_t bytes = 0;
+        for (const WidgetMeeting& meeting : meetings)
+            bytes += meeting.event.size();
+        return bytes;
+    }
+    // An item's piece, on average, from its ids' bytes: with quotes and a comma.
+    static std::size_t pieceBytes(std::size_t idBytes, std::size_t items) {
+        return items == 0 ? 0 : idBytes / items + 3;
+    }
 
     // A candidate as the entry being written sees it.
     struct Row {
@@ -471,9 +493,12 @@ private:
         const bool late = candidate.late(p.entry.date, p.today);
         const bool dueToday = candidate.dueOn(p.today);
         const bool lingering = candidate.lingering(p.entry.date);
-        to.append(ids_.text(row)).append(":{\"late\":").append(boolean(late));
-        to.append(",\"when\":").append(texts_.text(when(p, row, dueToday)));
-        to.append(",\"lingering\":").append(boolean(lingering)).append("},");
+        static constexpr std::string_view lateIs[] = {R"(:{"late":false,"when":)",
+                                                      R"(:{"late":true,"when":)"};
+        static constexpr std::string_view lingeringIs[] = {R"(,"lingering":false},)",
+                                                           R"(,"lingering":true},)"};
+        appendAll(to, {ids_.text(row), lateIs[late], texts_.text(when(p, row, dueToday)),
+                       lingeringIs[lingering]});
     }
 
     // The slot of a row's time text (`LarkspinEntry::when`). Thousands of rows fall on a few days
@@ -511,11 +536,12 @@ private:
         const bool soon = p.entry.soon(meeting);
         const bool startsToday =
             p.today.contains(platform::Instant::fromMilliseconds(meeting.start));
-        to.append(eventIds_.text(item)).append(":{\"soon\":").append(boolean(soon));
-        to.append(",\"span\":").append(kept(spans_[item][startsToday], [&] {
-            return p.entry.span(meeting, p.today);
-        }));
-        to.append("},");
+        static constexpr std::string_view soonIs[] = {R"(:{"soon":false,"span":)",
+                                                      R"(:{"soon":true,"span":)"};
+        appendAll(to,
+                  {eventIds_.text(item), soonIs[soon],
+                   kept(spans_[item][startsToday], [&] { return p.entry.span(meeting, p.today); }),
+                   "},"});
     }
 
     // A text made once for the slot and kept, as JSON.

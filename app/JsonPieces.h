@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -33,8 +34,14 @@ template <class Writer> void text(Writer& w, std::string_view value) {
     }
 }
 
-inline std::string_view boolean(bool value) {
-    return value ? "true" : "false";
+// The pieces one after the other, with one allocation at most.
+inline void appendAll(std::string& to, std::initializer_list<std::string_view> pieces) {
+    std::size_t size = to.size();
+    for (std::string_view piece : pieces)
+        size += piece.size();
+    to.reserve(size);
+    for (std::string_view piece : pieces)
+        to.append(piece);
 }
 
 // A piece the Writer wrote, as a text.
@@ -136,8 +143,10 @@ private:
 // is copied first, and the sink keeps the old text until it has written it.
 class ListBlocks {
 public:
-    explicit ListBlocks(std::size_t items)
-        : items_(items), size_(blockSize(items)), blocks_((items + size_ - 1) / size_) {
+    // For `items` pieces of about `itemBytes` each.
+    ListBlocks(std::size_t items, std::size_t itemBytes)
+        : items_(items), itemBytes_(itemBytes), size_(blockSize(items, itemBytes)),
+          blocks_((items + size_ - 1) / size_) {
         for (std::size_t b = 0; b < blocks_.size(); ++b)
             blocks_[b].ends.assign(std::min(size_, items_ - b * size_), 0);
     }
@@ -148,6 +157,7 @@ public:
         for (std::size_t b = 0; b < blocks_.size(); ++b) {
             Block& block = writable(sink, blocks_[b], false);
             block.bytes.clear();
+            block.bytes.reserve(block.ends.size() * itemBytes_ * 5 / 4); // grown once at most
             for (std::size_t i = 0; i < block.ends.size(); ++i) {
                 write(b * size_ + i, block.bytes);
                 block.ends[i] = std::uint32_t(block.bytes.size());
@@ -184,9 +194,12 @@ public:
 
 private:
     // A changed item costs its block's bytes moved (or copied), and each block is one piece for
-    // the output to take: blocks of about the square root of the items keep both few.
-    static std::size_t blockSize(std::size_t items) {
-        return std::max<std::size_t>(16, std::bit_ceil(std::size_t(std::sqrt(double(items)))));
+    // the output to take: blocks of about the square root of the items keep both few. A block
+    // of a few KiB costs little more to copy than to refer to, so no block is made smaller.
+    static std::size_t blockSize(std::size_t items, std::size_t itemBytes) {
+        constexpr std::size_t fewBytes = 4096;
+        return std::max({std::size_t(16), std::bit_ceil(std::size_t(std::sqrt(double(items)))),
+                         fewBytes / std::max<std::size_t>(itemBytes, 1)});
     }
 
     struct Block {
@@ -209,6 +222,7 @@ private:
     }
 
     std::size_t items_;
+    std::size_t itemBytes_;
     std::size_t size_;
     std::vector<Block> blocks_;
 };
