@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
 #include <unicode/simpletz.h>
@@ -21,10 +22,11 @@ struct IcuDateFormats::Impl {
     struct Formatter {
         std::unique_ptr<icu::DateFormat> format;
         int offset = 0; // seconds east of UTC of the zone it holds
-        // The text depends only on the local wall-clock time, to the minute (short time) or the
-        // day (day and month): texts already made are kept by that unit. A timeline formats the
-        // same due times for each of its entries, and ICU's formatting is most of that work.
-        double unitSeconds = 60;
+        // Texts already made are kept: a timeline formats the same due times for each of its
+        // entries, and ICU's formatting is most of that work. A short time depends only on the
+        // instant's second (one second has one wall-clock minute in a zone), so it is found
+        // without asking the zone's rules; a day and month are kept by the local day.
+        bool byLocalDay = false;
         std::unordered_map<double, std::string> made;
     };
     static constexpr std::size_t keptTexts = 4096;
@@ -41,14 +43,20 @@ struct IcuDateFormats::Impl {
         std::call_once(built, [this] { build(); });
         Formatter& formatter = this->*which;
         if (!formatter.format) return {};
-        int offset = calendar->utcOffset(at);
-        double unit = std::floor((at.milliseconds() / 1000 + offset) / formatter.unitSeconds);
+        const double seconds = std::floor(at.milliseconds() / 1000);
+        std::optional<int> knownOffset;
+        auto offset = [&] {
+            if (!knownOffset) knownOffset = calendar->utcOffset(at);
+            return *knownOffset;
+        };
+        const double unit =
+            formatter.byLocalDay ? std::floor((seconds + offset()) / 86400) : seconds;
         std::lock_guard guard(lock);
         if (auto kept = formatter.made.find(unit); kept != formatter.made.end())
             return kept->second;
-        if (offset != formatter.offset) {
-            formatter.format->adoptTimeZone(new icu::SimpleTimeZone(offset * 1000, "Fixed"));
-            formatter.offset = offset;
+        if (offset() != formatter.offset) {
+            formatter.format->adoptTimeZone(new icu::SimpleTimeZone(offset() * 1000, "Fixed"));
+            formatter.offset = offset();
         }
         icu::UnicodeString text;
         formatter.format->format(at.milliseconds(), text);
@@ -71,7 +79,7 @@ void IcuDateFormats::Impl::build() {
         auto dayMonth = std::make_unique<icu::SimpleDateFormat>(pattern, icuLocale, status);
         if (U_SUCCESS(status)) this->dayMonth.format = std::move(dayMonth);
     }
-    this->dayMonth.unitSeconds = 86400;
+    this->dayMonth.byLocalDay = true;
     for (Formatter* formatter : {&time, &this->dayMonth}) {
         if (formatter->format)
             formatter->format->adoptTimeZone(new icu::SimpleTimeZone(0, "Fixed"));
