@@ -209,8 +209,12 @@ private:
     };
 
     // The block, safe to change: when the sink may still write its bytes, it keeps them, and the
-    // block goes on in a copy (of its bytes, when they are `kept` on).
+    // block goes on in a copy (of its bytes, when they are `kept` on). Once the sink holds a good
+    // write's worth, writing it costs less than copying blocks (and keeping the old ones): it is
+    // written, and the block changes in place.
     static Block& writable(OutputSink& sink, Block& block, bool kept) {
+        if (block.referredIn == sink.flushes() && sink.pending() >= OutputSink::goodWrite)
+            sink.Flush();
         if (block.referredIn == sink.flushes()) {
             std::string copy = sink.spare();
             if (kept) copy.assign(block.bytes);

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -21,7 +20,7 @@ OutputSink::OutputSink(std::FILE* out) : out_(out), fd_(-1) {
     segments_.reserve(segmentsPerCall + 1); // a call's worth, and the buffer's segment
 }
 
-void OutputSink::append(std::string_view bytes) {
+void OutputSink::appendInParts(std::string_view bytes) {
     while (!bytes.empty()) {
         if (used_ == sizeof buffer_) Flush();
         std::size_t part = std::min(bytes.size(), sizeof buffer_ - used_);
@@ -37,7 +36,7 @@ bool OutputSink::refer(std::string_view bytes) {
         return false;
     }
     closeBufferSegment();
-    segments_.push_back({bytes.data(), 0, bytes.size()});
+    segments_.push_back({const_cast<char*>(bytes.data()), bytes.size()});
     referred_ += bytes.size();
     if (segments_.size() >= segmentsPerCall) Flush();
     return true;
@@ -56,13 +55,14 @@ std::string OutputSink::spare() {
 }
 
 void OutputSink::closeBufferSegment() {
-    if (used_ > segmentStart_) segments_.push_back({nullptr, segmentStart_, used_ - segmentStart_});
+    if (used_ > segmentStart_)
+        segments_.push_back({buffer_ + segmentStart_, used_ - segmentStart_});
     segmentStart_ = used_;
 }
 
 void OutputSink::Flush() {
     closeBufferSegment();
-    writeAll(segments_);
+    writeAll();
     flushed_ += referred_ + used_;
     segments_.clear();
     referred_ = used_ = segmentStart_ = 0;
@@ -72,23 +72,17 @@ void OutputSink::Flush() {
     kept_.clear();
 }
 
-void OutputSink::writeAll(const std::vector<Segment>& segments) {
-    if (error_ || segments.empty()) return;
-    std::vector<iovec> pieces;
-    pieces.reserve(segments.size());
-    for (const Segment& segment : segments) {
-        const char* base = segment.bytes ? segment.bytes : buffer_;
-        pieces.push_back({const_cast<char*>(base + segment.at), segment.size});
-    }
+void OutputSink::writeAll() {
+    if (error_ || segments_.empty()) return;
     if (fd_ < 0) { // a stream with no file behind it (a string stream): through stdio
-        for (const iovec& piece : pieces)
+        for (const iovec& piece : segments_)
             if (std::fwrite(piece.iov_base, 1, piece.iov_len, out_) != piece.iov_len) error_ = EIO;
         return;
     }
     std::size_t first = 0;
-    while (first < pieces.size()) {
-        int count = int(std::min(pieces.size() - first, segmentsPerCall));
-        ssize_t written = ::writev(fd_, pieces.data() + first, count);
+    while (first < segments_.size()) {
+        int count = int(std::min(segments_.size() - first, segmentsPerCall));
+        ssize_t written = ::writev(fd_, segments_.data() + first, count);
         if (written < 0) {
             if (errno == EINTR) continue;
             error_ = errno; // a closed pipe or a full disk: the rest cannot be written either
@@ -96,11 +90,11 @@ void OutputSink::writeAll(const std::vector<Segment>& segments) {
         }
         // Past what was written whole, then into the piece written in part.
         auto left = std::size_t(written);
-        while (first < pieces.size() && left >= pieces[first].iov_len)
-            left -= pieces[first++].iov_len;
+        while (first < segments_.size() && left >= segments_[first].iov_len)
+            left -= segments_[first++].iov_len;
         if (left > 0) {
-            pieces[first].iov_base = static_cast<char*>(pieces[first].iov_base) + left;
-            pieces[first].iov_len -= left;
+            segments_[first].iov_base = static_cast<char*>(segments_[first].iov_base) + left;
+            segments_[first].iov_len -= left;
         }
     }
 }

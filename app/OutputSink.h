@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <sys/uio.h>
 #include <vector>
 
 // Output to a file for RapidJSON's Writer (an output stream: Put, Flush) and for whole pieces.
@@ -23,7 +25,14 @@ public:
         if (used_ == sizeof buffer_) Flush();
         buffer_[used_++] = c;
     }
-    void append(std::string_view bytes);
+    void append(std::string_view bytes) {
+        if (bytes.size() <= sizeof buffer_ - used_) { // nearly always: straight into the buffer
+            std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
+        } else {
+            appendInParts(bytes);
+        }
+    }
     // Bytes that stay where they are, unchanged, until the next Flush. Answers whether they
     // were referred to (short ones are copied at once).
     bool refer(std::string_view bytes);
@@ -35,6 +44,9 @@ public:
     std::string spare();
     // How many times the sink was flushed: bytes referred to are safe to change once it moved.
     std::uint64_t flushes() const { return flushes_; }
+    // How many bytes the next Flush writes; and how many are a good write (the buffer's size).
+    std::uint64_t pending() const { return referred_ + used_; }
+    static constexpr std::size_t goodWrite = 64 * 1024;
 
     // How many bytes were given to the sink so far.
     std::uint64_t size() const { return flushed_ + referred_ + used_; }
@@ -43,24 +55,19 @@ public:
     int error() const { return error_; }
 
 private:
-    struct Segment {
-        const char* bytes; // none: the buffer, from `at`
-        std::size_t at;
-        std::size_t size;
-    };
-
+    void appendInParts(std::string_view bytes);
     void closeBufferSegment();
-    void writeAll(const std::vector<Segment>& segments);
+    void writeAll();
 
     std::FILE* out_;
     int fd_;
     int error_ = 0;
-    std::vector<Segment> segments_;
+    std::vector<iovec> segments_;  // what the next Flush writes, in order
     std::size_t segmentStart_ = 0; // of the buffer's bytes not yet in a segment
     std::uint64_t flushed_ = 0;
     std::uint64_t referred_ = 0; // since the last Flush
     std::uint64_t flushes_ = 0;
     std::vector<std::string> kept_, spares_;
-    char buffer_[64 * 1024];
+    char buffer_[goodWrite];
     std::size_t used_ = 0;
 };
