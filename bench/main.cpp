@@ -53,9 +53,32 @@ public:
             std::printf("%-10s %14.1f %14.1f %8.2f %6.1f %s\n", size, base->second.time,
                         request->second.time, ratio, goal, ratio <= goal ? "met" : "MISSED");
         }
+        streamGoals();
     }
 
 private:
+    // The streamed answer against what it may take: 1.5 times the dates, plus writing its bytes.
+    void streamGoals() {
+        bool header = false;
+        for (const char* size : {"typical", "heavy", "huge"}) {
+            const double* dates = timeOf("TimelineDates", size);
+            const double* stream = timeOf("TimelineStream", size);
+            const double* write = timeOf("WriteBytes", size);
+            if (!dates || !stream || !write) continue;
+            if (!header)
+                std::printf("\n%-10s %14s %14s %14s %14s\n", "size", "dates CPU", "stream CPU",
+                            "writing CPU", "allowed");
+            header = true;
+            const double allowed = 1.5 * *dates + *write;
+            std::printf("%-10s %14.1f %14.1f %14.1f %14.1f %s\n", size, *dates, *stream, *write,
+                        allowed, *stream <= allowed ? "met" : "MISSED");
+        }
+    }
+    const double* timeOf(const std::string& benchmark, const char* size) const {
+        auto found = times_.find(benchmark + "/" + size);
+        return found == times_.end() ? nullptr : &found->second.time;
+    }
+
     struct Seen {
         double time = 0;
         bool median = false;
