@@ -560,8 +560,8 @@ private:
     std::vector<Moment> rowMoments_;     // due times of timed reminders, ends of tick windows
     std::vector<Moment> meetingMoments_; // ten minutes before each meeting, and its end
     std::vector<Pair> whens_; // by candidate: the time text when not due today, when due today
-    std::uint32_t untimedWhen_ = unmade;                  // no due date, or no time today
-    std::unordered_map<double, std::uint32_t> timeWhens_; // by due time
+    std::uint32_t untimedWhen_ = unmade; // no due date, or no time today
+    std::unordered_map<double, std::uint32_t, platform::TimeHash> timeWhens_; // by due time
     struct DayText {
         platform::Instant end;
         std::uint32_t text;

@@ -27,7 +27,7 @@ struct IcuDateFormats::Impl {
         // instant's second (one second has one wall-clock minute in a zone), so it is found
         // without asking the zone's rules; a day and month are kept by the local day.
         bool byLocalDay = false;
-        std::unordered_map<double, std::string> made;
+        std::unordered_map<double, std::string, TimeHash> made;
     };
     static constexpr std::size_t keptTexts = 4096;
     std::string locale;

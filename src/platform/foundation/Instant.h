@@ -1,4 +1,7 @@
 #pragma once
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace platform {
 
@@ -19,6 +22,16 @@ struct Instant {
     friend constexpr bool operator>(Instant a, Instant b) { return a.seconds > b.seconds; }
     friend constexpr bool operator<=(Instant a, Instant b) { return a.seconds <= b.seconds; }
     friend constexpr bool operator>=(Instant a, Instant b) { return a.seconds >= b.seconds; }
+};
+
+// A hash for times kept in unordered maps (milliseconds, whole seconds or days): libstdc++ hashes
+// a double through its bytes, one at a time, and such maps are asked once per row of a timeline.
+struct TimeHash {
+    std::size_t operator()(double time) const {
+        // The whole part; equal times have equal ones, and times past any calendar (or NaN) share
+        // one.
+        return std::abs(time) < 9e18 ? std::size_t(std::int64_t(time)) : 0;
+    }
 };
 
 } // namespace platform
