@@ -28,8 +28,7 @@ struct Instant {
 // a double through its bytes, one at a time, and such maps are asked once per row of a timeline.
 struct TimeHash {
     std::size_t operator()(double time) const {
-        // The whole part; equal times have equal ones, and times past any calendar (or NaN) share
-        // one.
+        // The whole part: equal times have equal ones; times past any calendar share one.
         return std::abs(time) < 9e18 ? std::size_t(std::int64_t(time)) : 0;
     }
 };
