@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <thread>
 #include <vector>
@@ -100,6 +101,24 @@ TEST(DateFormats, ShortTimeAndDayWithMonthAsCldrGivesThem) {
         Region region = Region::make(c.zone, c.locale);
         EXPECT_EQ(region.formats->shortTime(when), c.time);
         EXPECT_EQ(region.formats->dayAndMonth(when), c.day);
+    }
+}
+
+// Texts are kept once made: one asked again after the offset changed is still its own instant's,
+// and a time no calendar reaches is answered without harm.
+TEST(DateFormats, KeptTextsAreThoseOfTheirInstant) {
+    Region region = Region::make("Europe/Berlin", "de_DE");
+    const Instant winter = at(2026, 3, 29, 0, 30), summer = at(2026, 3, 29, 1, 30);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(region.formats->shortTime(winter), "01:30");
+        EXPECT_EQ(region.formats->shortTime(summer), "03:30");
+        EXPECT_EQ(region.formats->shortTime(winter.adding(59)), "01:30");
+        EXPECT_EQ(region.formats->dayAndMonth(at(2026, 3, 28, 23, 30)), "29. M\u00e4rz");
+        EXPECT_EQ(region.formats->dayAndMonth(at(2026, 3, 28, 22, 30)), "28. M\u00e4rz");
+    }
+    for (double ms : {1e300, -1e300, std::nan("")}) {
+        region.formats->shortTime(Instant::fromMilliseconds(ms));
+        region.formats->dayAndMonth(Instant::fromMilliseconds(ms));
     }
 }
 
