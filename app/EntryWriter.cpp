@@ -270,32 +270,27 @@ public:
     // For entries dated from `first` to `last`.
     CopiedEntries(OutputSink& sink, const EntryRows& candidates, const WidgetSnapshot* snapshot,
                   platform::Instant first, platform::Instant last)
-        : sink_(sink), rows_(candidates.size()), whens_(candidates.size(), unmadePair),
+        : sink_(sink), ids_(idsOf(candidates)), rows_(candidates.size()),
+          whens_(candidates.size(), unmadePair),
           snapshotMeetings_(snapshot && snapshot->meetings
                                 ? std::span<const WidgetMeeting>(*snapshot->meetings)
                                 : std::span<const WidgetMeeting>()),
-          meetings_(snapshotMeetings_.size()), spans_(snapshotMeetings_.size(), unmadePair),
-          rowIds_(candidates.size(), pieceBytes(idBytes(candidates), candidates.size())),
-          rowDetails_(candidates.size(),
-                      pieceBytes(idBytes(candidates), candidates.size()) + rowDetailsBytes),
-          events_(snapshotMeetings_.size(),
-                  pieceBytes(eventBytes(snapshotMeetings_), snapshotMeetings_.size())),
+          meetings_(snapshotMeetings_.size()), eventIds_(eventsOf(snapshotMeetings_)),
+          spans_(snapshotMeetings_.size(), unmadePair),
+          rowIds_(candidates.size(), ids_.averageBytes()),
+          rowDetails_(candidates.size(), ids_.averageBytes() + rowDetailsBytes),
+          events_(snapshotMeetings_.size(), eventIds_.averageBytes()),
           meetingDetails_(snapshotMeetings_.size(),
-                          pieceBytes(eventBytes(snapshotMeetings_), snapshotMeetings_.size()) +
-                              meetingDetailsBytes) {
+                          eventIds_.averageBytes() + meetingDetailsBytes) {
         rowMoments_.reserve(2 * candidates.size());
         meetingMoments_.reserve(2 * snapshotMeetings_.size());
-        ids_.reserve(candidates.size(), idBytes(candidates));
-        eventIds_.reserve(snapshotMeetings_.size(), eventBytes(snapshotMeetings_));
         for (std::uint32_t i = 0; i < candidates.size(); ++i) {
-            ids_.add(candidates[i].id);
             if (candidates[i].hasDue && candidates[i].timed)
                 rowMoments_.push_back({candidates[i].due, i});
             if (candidates[i].ticked) rowMoments_.push_back({candidates[i].lingersUntil, i});
         }
         for (std::uint32_t i = 0; i < snapshotMeetings_.size(); ++i) {
             const WidgetMeeting& meeting = snapshotMeetings_[i];
-            eventIds_.add(meeting.event);
             meetingMoments_.push_back(
                 {platform::Instant::fromMilliseconds(meeting.start).adding(-600), i});
             meetingMoments_.push_back({platform::Instant::fromMilliseconds(meeting.end), i});
@@ -340,21 +335,26 @@ private:
     // "lingering":false}` and `:{"soon":false,"span":"10:00 AM – 11:00 AM"}`.
     static constexpr std::size_t rowDetailsBytes = 55, meetingDetailsBytes = 45;
 
-    static std::size_t idBytes(const EntryRows& candidates) {
+    // Each candidate's id, and each meeting's, as JSON.
+    static JsonTexts idsOf(const EntryRows& candidates) {
         std::size_t bytes = 0;
         for (std::uint32_t i = 0; i < candidates.size(); ++i)
             bytes += candidates[i].id.size();
-        return bytes;
+        JsonTexts ids;
+        ids.reserve(candidates.size(), bytes);
+        for (std::uint32_t i = 0; i < candidates.size(); ++i)
+            ids.add(candidates[i].id);
+        return ids;
     }
-    static std::size_t eventBytes(std::span<const WidgetMeeting> meetings) {
+    static JsonTexts eventsOf(std::span<const WidgetMeeting> meetings) {
         std::size_t bytes = 0;
         for (const WidgetMeeting& meeting : meetings)
             bytes += meeting.event.size();
-        return bytes;
-    }
-    // An item's piece, on average, from its ids' bytes: with quotes and a comma.
-    static std::size_t pieceBytes(std::size_t idBytes, std::size_t items) {
-        return items == 0 ? 0 : idBytes / items + 3;
+        JsonTexts events;
+        events.reserve(meetings.size(), bytes);
+        for (const WidgetMeeting& meeting : meetings)
+            events.add(meeting.event);
+        return events;
     }
 
     // A candidate as the entry being written sees it.

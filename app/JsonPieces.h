@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
-#include <optional>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <string>
@@ -116,6 +115,11 @@ public:
         return std::uint32_t(pieces_.size() - 1);
     }
 
+    // A text's bytes, with its quotes and comma, on average.
+    std::size_t averageBytes() const {
+        return pieces_.empty() ? 0 : block_.size() / pieces_.size();
+    }
+
     // With its comma.
     std::string_view operator[](std::uint32_t index) const {
         Piece piece = pieces_[index];
@@ -145,10 +149,10 @@ class ListBlocks {
 public:
     // For `items` pieces of about `itemBytes` each.
     ListBlocks(std::size_t items, std::size_t itemBytes)
-        : items_(items), itemBytes_(itemBytes), size_(blockSize(items, itemBytes)),
+        : itemBytes_(itemBytes), size_(blockSize(items, itemBytes)),
           blocks_((items + size_ - 1) / size_) {
         for (std::size_t b = 0; b < blocks_.size(); ++b)
-            blocks_[b].ends.assign(std::min(size_, items_ - b * size_), 0);
+            blocks_[b].ends.assign(std::min(size_, items - b * size_), 0);
     }
 
     // Every item's piece anew: `write(item, to)` appends it to `to`, or nothing when the item is
@@ -225,7 +229,6 @@ private:
         return block;
     }
 
-    std::size_t items_;
     std::size_t itemBytes_;
     std::size_t size_;
     std::vector<Block> blocks_;

@@ -49,7 +49,7 @@ public:
     static constexpr std::size_t goodWrite = 64 * 1024;
 
     // How many bytes were given to the sink so far.
-    std::uint64_t size() const { return flushed_ + referred_ + used_; }
+    std::uint64_t size() const { return flushed_ + pending(); }
     // Why writing failed (an errno: a full disk, a closed pipe), or 0; after a failure the rest
     // is dropped.
     int error() const { return error_; }
