@@ -1,5 +1,7 @@
 #include "platform/foundation/IcuDateFormats.h"
 
+#include "platform/foundation/CldrDatePattern.h"
+
 #include <cmath>
 #include <mutex>
 #include <optional>
@@ -11,80 +13,96 @@
 
 namespace platform {
 
-// ICU formatters keep a working calendar inside, so one formatter is not safe to use from two
-// threads at once; a lock per formatter is cheaper than building them per call. They are built on
-// first use: a request that formats no date (a timeline's dates) never loads the locale's CLDR
-// patterns, which is most of what ICU would otherwise bring into memory.
+// Most locales' short times and days and months are made from their CLDR patterns and texts
+// directly (CldrDatePattern), which brings in far fewer of ICU's pages than its formatters; a
+// locale or a time that it does not format is left to ICU's SimpleDateFormat, built on first use.
 //
-// Each formatter works in a zone of one fixed offset, the one the calendar's rules give at the
-// instant formatted; it is replaced only when the offset changes, which within one zone is rare.
+// ICU formatters keep a working calendar inside, so one formatter is not safe to use from two
+// threads at once; a lock is cheaper than building them per call. Each works in a zone of one
+// fixed offset, the one the calendar's rules give at the instant formatted; it is replaced only
+// when the offset changes, which within one zone is rare.
 struct IcuDateFormats::Impl {
     struct Formatter {
-        std::unique_ptr<icu::DateFormat> format;
-        int offset = 0; // seconds east of UTC of the zone it holds
+        explicit Formatter(CldrDatePattern::Kind kind) : kind(kind) {}
+        const CldrDatePattern::Kind kind;
+        std::optional<CldrDatePattern> pattern;
+        std::unique_ptr<icu::DateFormat> icu;
+        bool icuBuilt = false;
+        int offset = 0; // seconds east of UTC of the zone `icu` holds
         // Texts already made are kept: a timeline formats the same due times for each of its
-        // entries, and ICU's formatting is most of that work. A short time depends only on the
-        // instant's second (one second has one wall-clock minute in a zone), so it is found
-        // without asking the zone's rules; a day and month are kept by the local day.
-        bool byLocalDay = false;
+        // entries. A short time depends only on the instant's second (one second has one
+        // wall-clock minute in a zone), so it is found without asking the zone's rules; a day
+        // and month are kept by the local day.
         std::unordered_map<double, std::string, TimeHash> made;
     };
     static constexpr std::size_t keptTexts = 4096;
     std::string locale;
     std::shared_ptr<const Calendar> calendar;
-    Formatter time;
-    Formatter dayMonth;
+    Formatter time{CldrDatePattern::Kind::shortTime};
+    Formatter dayMonth{CldrDatePattern::Kind::dayAndMonth};
     std::once_flag built;
     mutable std::mutex lock;
 
-    void build();
-
     std::string format(Formatter Impl::*which, Instant at) {
-        std::call_once(built, [this] { build(); });
+        // Nothing is read from the locale data until a date is formatted: a request that formats
+        // none (a timeline's dates) never loads it.
+        std::call_once(built, [this] {
+            for (Formatter* formatter : {&time, &dayMonth})
+                formatter->pattern = CldrDatePattern::make(formatter->kind, locale);
+        });
         Formatter& formatter = this->*which;
-        if (!formatter.format) return {};
         const double seconds = std::floor(at.milliseconds() / 1000);
         std::optional<int> knownOffset;
         auto offset = [&] {
             if (!knownOffset) knownOffset = calendar->utcOffset(at);
             return *knownOffset;
         };
-        const double unit =
-            formatter.byLocalDay ? std::floor((seconds + offset()) / 86400) : seconds;
+        const bool byLocalDay = formatter.kind == CldrDatePattern::Kind::dayAndMonth;
+        const double unit = byLocalDay ? std::floor((seconds + offset()) / 86400) : seconds;
         std::lock_guard guard(lock);
         if (auto kept = formatter.made.find(unit); kept != formatter.made.end())
             return kept->second;
-        if (offset() != formatter.offset) {
-            formatter.format->adoptTimeZone(new icu::SimpleTimeZone(offset() * 1000, "Fixed"));
-            formatter.offset = offset();
+        std::optional<std::string> text;
+        if (formatter.pattern) text = formatter.pattern->format(seconds + offset());
+        if (!text) text = icuText(formatter, at, offset());
+        if (formatter.made.size() >= keptTexts) formatter.made.clear();
+        formatter.made.emplace(unit, *text);
+        return *text;
+    }
+
+    std::string icuText(Formatter& formatter, Instant at, int offset) {
+        if (!formatter.icuBuilt) {
+            formatter.icu = icuFormat(formatter.kind);
+            formatter.icuBuilt = true;
+            if (formatter.icu) formatter.icu->adoptTimeZone(new icu::SimpleTimeZone(0, "Fixed"));
+        }
+        if (!formatter.icu) return {};
+        if (offset != formatter.offset) {
+            formatter.icu->adoptTimeZone(new icu::SimpleTimeZone(offset * 1000, "Fixed"));
+            formatter.offset = offset;
         }
         icu::UnicodeString text;
-        formatter.format->format(at.milliseconds(), text);
+        formatter.icu->format(at.milliseconds(), text);
         std::string out;
         text.toUTF8String(out);
-        if (formatter.made.size() >= keptTexts) formatter.made.clear();
-        formatter.made.emplace(unit, out);
         return out;
     }
-};
 
-void IcuDateFormats::Impl::build() {
-    icu::Locale icuLocale((locale + "@calendar=gregorian").c_str());
-    time.format.reset(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, icuLocale));
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(icuLocale, status));
-    if (U_SUCCESS(status)) {
-        icu::UnicodeString pattern = generator->getBestPattern("MMMd", status);
-        auto dayMonth = std::make_unique<icu::SimpleDateFormat>(pattern, icuLocale, status);
-        if (U_SUCCESS(status)) this->dayMonth.format = std::move(dayMonth);
+    std::unique_ptr<icu::DateFormat> icuFormat(CldrDatePattern::Kind kind) const {
+        const icu::Locale icuLocale((locale + "@calendar=gregorian").c_str());
+        if (kind == CldrDatePattern::Kind::shortTime)
+            return std::unique_ptr<icu::DateFormat>(
+                icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, icuLocale));
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::DateTimePatternGenerator> generator(
+            icu::DateTimePatternGenerator::createInstance(icuLocale, status));
+        if (U_FAILURE(status)) return nullptr;
+        const icu::UnicodeString pattern = generator->getBestPattern("MMMd", status);
+        auto format = std::make_unique<icu::SimpleDateFormat>(pattern, icuLocale, status);
+        if (U_FAILURE(status)) return nullptr;
+        return format;
     }
-    this->dayMonth.byLocalDay = true;
-    for (Formatter* formatter : {&time, &this->dayMonth}) {
-        if (formatter->format)
-            formatter->format->adoptTimeZone(new icu::SimpleTimeZone(0, "Fixed"));
-    }
-}
+};
 
 IcuDateFormats::IcuDateFormats(const std::string& locale, std::shared_ptr<const Calendar> calendar)
     : impl_(std::make_unique<Impl>()) {
