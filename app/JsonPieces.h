@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -109,8 +110,17 @@ public:
     }
     std::uint32_t add(std::string_view value) {
         auto at = std::uint32_t(block_.size());
-        appendQuoted(block_, value);
-        block_.push_back(',');
+        if (plain(value)) { // nearly always: quotes, the bytes and a comma, written in place
+            block_.resize(block_.size() + value.size() + 3);
+            char* out = block_.data() + at;
+            out[0] = '"';
+            std::memcpy(out + 1, value.data(), value.size());
+            out[value.size() + 1] = '"';
+            out[value.size() + 2] = ',';
+        } else {
+            appendQuoted(block_, value);
+            block_.push_back(',');
+        }
         pieces_.push_back({at, std::uint32_t(block_.size()) - at});
         return std::uint32_t(pieces_.size() - 1);
     }

@@ -139,10 +139,21 @@ std::string LarkspinEntry::span(const WidgetMeeting& meeting,
                                 const platform::DateInterval& today) const {
     const platform::Region& region = regionOf(*this);
     platform::Instant start = instant(meeting.start);
-    std::string joined = region.formats->shortTime(start) + " \u2013 " +
-                         region.formats->shortTime(instant(meeting.end));
-    if (today.contains(start)) return joined;
-    return say("tomorrow", "Tomorrow") + ", " + joined;
+    const std::string from = region.formats->shortTime(start);
+    const std::string to = region.formats->shortTime(instant(meeting.end));
+    constexpr std::string_view dash = " \u2013 ";
+    std::string span;
+    if (today.contains(start)) {
+        span.reserve(from.size() + dash.size() + to.size());
+    } else {
+        span = say("tomorrow", "Tomorrow");
+        span.reserve(span.size() + 2 + from.size() + dash.size() + to.size());
+        span += ", ";
+    }
+    span += from;
+    span += dash;
+    span += to;
+    return span;
 }
 
 } // namespace larkspin
