@@ -519,12 +519,18 @@ private:
             if (fresh) made->second = make();
             return slot = made->second;
         }
+        // Rows come mostly in order of due date: the day of the last one usually holds this one.
+        if (lastDayWhen_.day.contains(candidate.due)) return slot = lastDayWhen_.text;
         auto after = dayWhens_.upper_bound(candidate.due); // the days by their first instant
-        if (after != dayWhens_.begin() && candidate.due < std::prev(after)->second.end)
-            return slot = std::prev(after)->second.text;
+        if (after != dayWhens_.begin() && candidate.due < std::prev(after)->second.day.end) {
+            lastDayWhen_ = std::prev(after)->second;
+            return slot = lastDayWhen_.text;
+        }
         slot = make();
-        if (auto day = p.entry.region.calendar->dayInterval(candidate.due))
-            dayWhens_.emplace(day->start, DayText{day->end, slot});
+        if (auto day = p.entry.region.calendar->dayInterval(candidate.due)) {
+            lastDayWhen_ = DayText{*day, slot};
+            dayWhens_.emplace(day->start, lastDayWhen_);
+        }
         return slot;
     }
 
@@ -563,10 +569,11 @@ private:
     std::uint32_t untimedWhen_ = unmade; // no due date, or no time today
     std::unordered_map<double, std::uint32_t, platform::TimeHash> timeWhens_; // by due time
     struct DayText {
-        platform::Instant end;
-        std::uint32_t text;
+        platform::DateInterval day;
+        std::uint32_t text = unmade;
     };
     std::map<platform::Instant, DayText> dayWhens_; // by the first instant of the day due
+    DayText lastDayWhen_;                           // the one found last
     std::span<const WidgetMeeting> snapshotMeetings_;
     std::vector<char> meetings_; // by meeting: whether it is coming
     JsonTexts eventIds_;         // by meeting

@@ -36,12 +36,16 @@ template <class Writer> void text(Writer& w, std::string_view value) {
 
 // The pieces one after the other, with one allocation at most.
 inline void appendAll(std::string& to, std::initializer_list<std::string_view> pieces) {
-    std::size_t size = to.size();
+    const std::size_t at = to.size();
+    std::size_t size = at;
     for (std::string_view piece : pieces)
         size += piece.size();
-    to.reserve(size);
-    for (std::string_view piece : pieces)
-        to.append(piece);
+    to.resize(size); // one length and room check, not one per piece
+    char* out = to.data() + at;
+    for (std::string_view piece : pieces) {
+        std::memcpy(out, piece.data(), piece.size());
+        out += piece.size();
+    }
 }
 
 // A piece the Writer wrote, as a text.
