@@ -12,8 +12,12 @@
 #include "timeline/LarkspinTimeline.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <map>
 #include <simdjson.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace bench {
@@ -227,6 +231,41 @@ void WriteBytes(benchmark::State& state, const SnapshotSize& size) {
     state.counters["out_MB"] = double(answer.size()) / (1024 * 1024);
 }
 
+// The program itself, as a person runs it, `timeline today` with and without `--dates`, its
+// answer to /dev/null: the processor time (user and system) of the child process, start-up and
+// the loading of its libraries included. This is the time the streamed answer's goal speaks of;
+// the in-process pair above is the stricter view of the request alone.
+void Command(benchmark::State& state, const SnapshotSize& size, bool dates) {
+    const std::string folder = folderFor(size).string();
+    const std::string now = std::to_string(std::int64_t(nowMs));
+    std::vector<const char*> argv = {LARKSPIN_PROGRAM, "--folder", folder.c_str(),  "--now",
+                                     now.c_str(),      "--tz",     "Europe/Berlin", "--locale",
+                                     "en_US",          "timeline", "today"};
+    if (dates) argv.push_back("--dates");
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t child = 0;
+        if (posix_spawn(&child, argv[0], &actions, nullptr, const_cast<char**>(argv.data()),
+                        environ) != 0) {
+            state.SkipWithError("the program did not start");
+            break;
+        }
+        int status = 0;
+        rusage usage{};
+        if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the program failed");
+            break;
+        }
+        auto seconds = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+        state.SetIterationTime(seconds(usage.ru_utime) + seconds(usage.ru_stime));
+    }
+    posix_spawn_file_actions_destroy(&actions);
+}
+
 } // namespace
 
 void registerTimelineBenchmarks() {
@@ -246,6 +285,12 @@ void registerTimelineBenchmarks() {
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("WriteBytes/" + name).c_str(), WriteBytes, *size)
             ->Unit(benchmark::kMicrosecond);
+        for (bool dates : {true, false})
+            benchmark::RegisterBenchmark(
+                ((dates ? "CommandDates/" : "CommandStream/") + name).c_str(),
+                [size, dates](benchmark::State& state) { Command(state, *size, dates); })
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
     }
 }
 

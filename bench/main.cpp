@@ -27,13 +27,16 @@ public:
             bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Aggregate && !median) continue;
             std::string name = run.run_name.function_name;
+            // A program's runs are timed by hand, with the child's processor time.
+            const double time =
+                name.starts_with("Command") ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
             Seen& seen = times_[name];
             if (median || !seen.median) {
                 if (median) {
-                    seen = Seen{run.GetAdjustedCPUTime(), true};
+                    seen = Seen{time, true};
                 } else {
                     // Without repetitions: the last plain run.
-                    seen.time = run.GetAdjustedCPUTime();
+                    seen.time = time;
                 }
             }
         }
@@ -57,21 +60,27 @@ public:
     }
 
 private:
-    // The streamed answer against what it may take: 1.5 times the dates, plus writing its bytes.
+    // The streamed answer against what it may take: 1.5 times the dates, plus writing its bytes;
+    // for the request alone and for the program as a person runs it.
     void streamGoals() {
+        streamGoal("request", "TimelineDates", "TimelineStream");
+        streamGoal("program", "CommandDates", "CommandStream");
+    }
+    void streamGoal(const char* what, const char* datesName, const char* streamName) {
         bool header = false;
         for (const char* size : {"typical", "heavy", "huge"}) {
-            const double* dates = timeOf("TimelineDates", size);
-            const double* stream = timeOf("TimelineStream", size);
+            const double* dates = timeOf(datesName, size);
+            const double* stream = timeOf(streamName, size);
             const double* write = timeOf("WriteBytes", size);
             if (!dates || !stream || !write) continue;
             if (!header)
-                std::printf("\n%-10s %14s %14s %14s %14s\n", "size", "dates CPU", "stream CPU",
-                            "writing CPU", "allowed");
+                std::printf("\n%-10s %14s %14s %14s %14s %6s\n", what, "dates CPU", "stream CPU",
+                            "writing CPU", "allowed", "ratio");
             header = true;
             const double allowed = 1.5 * *dates + *write;
-            std::printf("%-10s %14.1f %14.1f %14.1f %14.1f %s\n", size, *dates, *stream, *write,
-                        allowed, *stream <= allowed ? "met" : "MISSED");
+            std::printf("%-10s %14.1f %14.1f %14.1f %14.1f %6.2f %s\n", size, *dates, *stream,
+                        *write, allowed, (*stream - *write) / *dates,
+                        *stream <= allowed ? "met" : "MISSED");
         }
     }
     const double* timeOf(const std::string& benchmark, const char* size) const {
