@@ -233,8 +233,8 @@ void WriteBytes(benchmark::State& state, const SnapshotSize& size) {
 
 // The program itself, as a person runs it, `timeline today` with and without `--dates`, its
 // answer to /dev/null: the processor time (user and system) of the child process, start-up and
-// the loading of its libraries included. This is the time the streamed answer's goal speaks of;
-// the in-process pair above is the stricter view of the request alone.
+// the loading of its libraries included: the time a person waits for. The in-process pair above
+// is the stricter view, of the request alone.
 void Command(benchmark::State& state, const SnapshotSize& size, bool dates) {
     const std::string folder = folderFor(size).string();
     const std::string now = std::to_string(std::int64_t(nowMs));

@@ -103,10 +103,6 @@ bool formatted(char field, int width) {
     }
 }
 
-} // namespace
-
-namespace {
-
 // The locale's CLDR pattern of that kind, as ICU's formats would choose it.
 std::optional<std::string> patternOf(CldrDatePattern::Kind kind, const icu::ResourceBundle& bundle,
                                      const icu::Locale& locale) {

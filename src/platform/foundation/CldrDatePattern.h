@@ -11,7 +11,7 @@ namespace platform {
 //
 // Why by hand: a SimpleDateFormat brings in a Gregorian calendar with its week data, a number
 // format, all of the locale's date symbols and, for the day and month, a pattern generator with
-// every skeleton the locale has: about 1.5 MiB more of ICU's pages than these few resources, for
+// every skeleton the locale has: about 2 MiB more of ICU's pages than these few resources, for
 // two texts. Only the fields these two patterns use are formatted; a pattern with any other field
 // (a flexible day period, say), digits that are not ten plain ones, or a locale whose time
 // pattern ICU would rebuild for its hour cycle, is left to SimpleDateFormat (`make` answers
