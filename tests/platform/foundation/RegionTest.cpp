@@ -94,6 +94,10 @@ TEST(DateFormats, ShortTimeAndDayWithMonthAsCldrGivesThem) {
         {"en_GB", "UTC", "15:30", "12 Dec"},
         {"de_DE", "Europe/Berlin", "16:30", "12. Dez."},
         {"en_US", "Pacific/Kiritimati", "5:30\u202fAM", "Dec 13"},
+        {"ar_EG", "UTC", "\u0663:\u0663\u0660 \u0645",
+         "\u0661\u0662 \u062f\u064a\u0633\u0645\u0628\u0631"},
+        // A flexible day period ("Bh:mm"): made by ICU's own formatter.
+        {"zh_Hant_TW", "UTC", "\u4e0b\u53483:30", "12\u670812\u65e5"},
     };
     Instant when = at(2026, 12, 12, 15, 30);
     for (const Case& c : cases) {
@@ -102,6 +106,8 @@ TEST(DateFormats, ShortTimeAndDayWithMonthAsCldrGivesThem) {
         EXPECT_EQ(region.formats->shortTime(when), c.time);
         EXPECT_EQ(region.formats->dayAndMonth(when), c.day);
     }
+    // Before 1583 ICU's calendar is the Julian one: its date, not the proleptic Gregorian one.
+    EXPECT_EQ(Region::make("UTC", "en_US").formats->dayAndMonth(at(1500, 3, 1, 9, 0)), "Feb 20");
 }
 
 // Texts are kept once made: one asked again after the offset changed is still its own instant's,
