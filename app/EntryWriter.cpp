@@ -270,12 +270,17 @@ public:
     // For entries dated from `first` to `last`.
     CopiedEntries(OutputSink& sink, const EntryRows& candidates, const WidgetSnapshot* snapshot,
                   platform::Instant first, platform::Instant last)
-        : sink_(sink), ids_(idsOf(candidates)), rows_(candidates.size()),
-          whens_(candidates.size(), unmadePair),
+        : sink_(sink),
+          ids_(jsonTexts(candidates.size(),
+                         [&](std::size_t i) { return candidates[std::uint32_t(i)].id; })),
+          rows_(candidates.size()), whens_(candidates.size(), unmadePair),
           snapshotMeetings_(snapshot && snapshot->meetings
                                 ? std::span<const WidgetMeeting>(*snapshot->meetings)
                                 : std::span<const WidgetMeeting>()),
-          meetings_(snapshotMeetings_.size()), eventIds_(eventsOf(snapshotMeetings_)),
+          meetings_(snapshotMeetings_.size()),
+          eventIds_(jsonTexts(
+              snapshotMeetings_.size(),
+              [&](std::size_t i) { return std::string_view(snapshotMeetings_[i].event); })),
           spans_(snapshotMeetings_.size(), unmadePair),
           rowIds_(candidates.size(), ids_.averageBytes()),
           rowDetails_(candidates.size(), ids_.averageBytes() + rowDetailsBytes),
@@ -335,26 +340,17 @@ private:
     // "lingering":false}` and `:{"soon":false,"span":"10:00 AM – 11:00 AM"}`.
     static constexpr std::size_t rowDetailsBytes = 55, meetingDetailsBytes = 45;
 
-    // Each candidate's id, and each meeting's, as JSON.
-    static JsonTexts idsOf(const EntryRows& candidates) {
+    // The texts `text(i)` gives for each i below `count`, as JSON, with room made at once: each
+    // candidate's id, and each meeting's.
+    template <class Text> static JsonTexts jsonTexts(std::size_t count, Text text) {
         std::size_t bytes = 0;
-        for (std::uint32_t i = 0; i < candidates.size(); ++i)
-            bytes += candidates[i].id.size();
-        JsonTexts ids;
-        ids.reserve(candidates.size(), bytes);
-        for (std::uint32_t i = 0; i < candidates.size(); ++i)
-            ids.add(candidates[i].id);
-        return ids;
-    }
-    static JsonTexts eventsOf(std::span<const WidgetMeeting> meetings) {
-        std::size_t bytes = 0;
-        for (const WidgetMeeting& meeting : meetings)
-            bytes += meeting.event.size();
-        JsonTexts events;
-        events.reserve(meetings.size(), bytes);
-        for (const WidgetMeeting& meeting : meetings)
-            events.add(meeting.event);
-        return events;
+        for (std::size_t i = 0; i < count; ++i)
+            bytes += text(i).size();
+        JsonTexts texts;
+        texts.reserve(count, bytes);
+        for (std::size_t i = 0; i < count; ++i)
+            texts.add(text(i));
+        return texts;
     }
 
     // A candidate as the entry being written sees it.
