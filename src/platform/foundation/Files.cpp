@@ -163,7 +163,14 @@ std::optional<Bytes> readAll(const std::filesystem::path& file, ReadFault* fault
     return Bytes(std::move(data), size);
 }
 
-bool replaceAll(const std::filesystem::path& file, std::string_view bytes) {
+bool replaceAll(const std::filesystem::path& file, std::string_view bytes, std::error_code* error) {
+    std::error_code ignored;
+    std::error_code& why = error ? *error : ignored;
+    why.clear();
+    auto fail = [&why](int number) {
+        why = std::error_code(number ? number : EIO, std::generic_category());
+        return false;
+    };
     std::filesystem::path folder = file.parent_path();
     if (folder.empty()) folder = ".";
     removeStaleTemporaries(file);
@@ -172,14 +179,16 @@ bool replaceAll(const std::filesystem::path& file, std::string_view bytes) {
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temporary = temporaryBeside(file);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+        if (fd < 0 && errno != EEXIST) return fail(errno);
     }
-    if (fd < 0) return false;
-    bool written = writeWhole(fd, bytes) && ::fsync(fd) == 0;
-    written = (::close(fd) == 0) && written;
-    if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) {
+    if (fd < 0) return fail(EEXIST);
+    int failure = 0;
+    if (!writeWhole(fd, bytes) || ::fsync(fd) != 0) failure = errno;
+    if (::close(fd) != 0 && !failure) failure = errno;
+    if (!failure && ::rename(temporary.c_str(), file.c_str()) != 0) failure = errno;
+    if (failure) {
         ::unlink(temporary.c_str());
-        return false;
+        return fail(failure);
     }
     // The rename itself reaches the disk only with the folder's entry.
     Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 namespace platform {
 
@@ -49,8 +50,10 @@ std::optional<Bytes> readAll(const std::filesystem::path& file, ReadFault* fault
 // to disk and then renamed over the old one, so a reader sees the old or the new content, never a
 // mix. False when that fails; the old file is then unchanged and the temporary file is gone.
 // Temporary files of earlier writers of the same file that were killed mid-write are removed.
-// The answer must be read: a write that fails in silence loses what it was to keep.
-[[nodiscard]] bool replaceAll(const std::filesystem::path& file, std::string_view bytes);
+// The answer must be read: a write that fails in silence loses what it was to keep. `error`, when
+// given, says why it failed (ENOSPC for a full disk, EACCES for a folder that cannot be written).
+[[nodiscard]] bool replaceAll(const std::filesystem::path& file, std::string_view bytes,
+                              std::error_code* error = nullptr);
 
 // Holds an exclusive lock on a folder for its life, so that read-change-replace sequences of
 // cooperating processes on files of that folder run one after the other. The lock is flock(2) on

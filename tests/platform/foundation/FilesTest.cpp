@@ -172,7 +172,11 @@ TEST_F(FilesTest, ReadersSeeWholeVersionsOnly) {
 
 TEST_F(FilesTest, FailedRenameKeepsWhatWasThere) {
     fs::create_directory(folder / "ticks.json");
-    EXPECT_FALSE(replaceAll(folder / "ticks.json", "new"));
+    std::error_code error;
+    EXPECT_FALSE(replaceAll(folder / "ticks.json", "new", &error));
+    EXPECT_EQ(error, std::errc::is_a_directory);
+    EXPECT_FALSE(replaceAll(folder / "missing" / "ticks.json", "new", &error));
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
     EXPECT_TRUE(fs::is_directory(folder / "ticks.json"));
     EXPECT_EQ(names(), std::vector<std::string>{"ticks.json"});
 }
