@@ -117,6 +117,9 @@ std::optional<Context> Context::make(const Globals& globals) {
     context.region = platform::Region::make(zone, globals.locale);
     if (!layoutDirectionOf(globals.direction, context.region, context.direction))
         return std::nullopt;
-    context.store = std::make_unique<larkspin::WidgetStore>(*context.containers, *context.clock);
+    // A command is one request: each shared file is read once, and all it says comes from that
+    // read.
+    context.store = std::make_unique<larkspin::WidgetStore>(*context.containers, *context.clock,
+                                                            larkspin::StoreReads::once);
     return context;
 }

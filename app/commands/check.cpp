@@ -5,7 +5,7 @@
 
 #include "model/Configuration.h"
 #include "platform/foundation/Files.h"
-#include "store/FolderCheck.h"
+#include "store/FileCheck.h"
 
 #include <iostream>
 #include <memory>
@@ -29,15 +29,13 @@ const char* statusName(FileCheck::Status status) {
 }
 
 // Where a file that is not JSON at all stops being JSON.
-std::optional<TextPosition> syntaxFault(const std::filesystem::path& folder,
-                                        const FileCheck& check) {
-    // The decoder may meet the fault deep inside a value; the position is where the syntax breaks.
-    if (!check.fault) return std::nullopt;
-    auto bytes = platform::readAll(folder / check.file);
-    if (!bytes) return std::nullopt;
-    auto offset = syntaxFaultOffset(bytes->view());
+// The decoder may meet the fault deep inside a value; the position is where the syntax breaks,
+// in the bytes the check's own read kept.
+std::optional<TextPosition> syntaxFault(const FileCheck& check) {
+    if (!check.fault || !check.content) return std::nullopt;
+    auto offset = syntaxFaultOffset(check.content->view());
     if (!offset) return std::nullopt;
-    return positionOf(bytes->view(), *offset);
+    return positionOf(check.content->view(), *offset);
 }
 
 Json toJson(const FileCheck& check, const std::optional<TextPosition>& at) {
@@ -116,13 +114,13 @@ std::function<Exit(Context&)> setupCheck(CLI::App&) {
             }
             return exit;
         }
-        auto checks = larkspin::checkSharedFiles(*context.store);
+        auto checks = context.store->checks();
         bool usable = true;
         for (const FileCheck& check : checks)
             usable = usable && check.status != FileCheck::Status::Unusable;
         std::vector<std::optional<TextPosition>> positions;
         for (const FileCheck& check : checks)
-            positions.push_back(syntaxFault(*folder, check));
+            positions.push_back(syntaxFault(check));
         if (jsonAsked()) {
             Json answer{{"folder", folder->string()}, {"exists", true}, {"usable", usable}};
             answer["files"] = Json::array();

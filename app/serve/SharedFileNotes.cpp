@@ -1,7 +1,7 @@
 #include "serve/SharedFileNotes.h"
 
 #include "model/Configuration.h"
-#include "store/FolderCheck.h"
+#include "store/FileCheck.h"
 
 namespace serve {
 
@@ -9,7 +9,7 @@ std::vector<SharedFileNote> sharedFileNotes(const larkspin::WidgetStore& store) 
     using About = SharedFileNote::About;
     using Status = larkspin::FileCheck::Status;
     std::vector<SharedFileNote> notes;
-    std::vector<larkspin::FileCheck> checks = larkspin::checkSharedFiles(store);
+    std::vector<larkspin::FileCheck> checks = store.checks();
     if (checks.empty()) {
         notes.push_back({About::folder, "No shared folder: the widgets show their empty states."});
         return notes;

@@ -23,6 +23,8 @@ struct DecodeFault {
 template <class Value> struct Decoded {
     std::optional<Value> value; // set on success
     DecodeFault fault;          // set on failure
+    // On failure of a decode that was given the bytes to keep: the bytes, given back.
+    std::optional<platform::Bytes> input;
 };
 
 // widgets.json. Null when the bytes are not a snapshot; any version `v` decodes (readers decide).

@@ -250,6 +250,7 @@ Decoded<SnapshotRef> decode(platform::Bytes&& bytes) {
             result.value = std::move(snapshot);
         } else {
             result.fault = faultOf(document.fault());
+            result.input = std::move(snapshot->input);
         }
     } catch (const std::bad_alloc&) {
         result.value.reset();
@@ -289,7 +290,8 @@ Decoded<SnapshotRef> diagnoseSnapshot(const platform::Bytes& bytes) {
     try {
         return decode(platform::Bytes(bytes.view()));
     } catch (const std::bad_alloc&) {
-        return {std::nullopt, DecodeFault{"", "a file that fits in memory", "too little memory"}};
+        return {std::nullopt, DecodeFault{"", "a file that fits in memory", "too little memory"},
+                std::nullopt};
     }
 }
 

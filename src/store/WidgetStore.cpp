@@ -10,19 +10,6 @@ namespace larkspin {
 
 namespace {
 
-std::optional<platform::Bytes> readFile(const std::optional<std::filesystem::path>& folder,
-                                        const char* name) {
-    if (!folder) return std::nullopt;
-    return platform::readAll(*folder / name);
-}
-
-TickTable readTicks(const std::optional<std::filesystem::path>& folder) {
-    auto bytes = readFile(folder, "ticks.json");
-    if (!bytes) return {};
-    auto ticks = decodeTicks(*bytes);
-    return ticks ? std::move(*ticks) : TickTable{};
-}
-
 // Renames `file` to "ticks.json.unreadable-<ms>" beside it; none when that fails.
 std::optional<std::filesystem::path> keepAside(const std::filesystem::path& file) {
     auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -45,31 +32,38 @@ std::optional<std::filesystem::path> WidgetStore::folder() const {
     return containers_.containerURL(config::groupIdentifier());
 }
 
+template <class Value>
+FileRead<Value> WidgetStore::read(std::optional<FileRead<Value>> HeldReads::*held,
+                                  FileRead<Value> (*reader)(const Folder&)) const {
+    Folder shared = folder();
+    if (reads_ == StoreReads::afresh) return reader(shared);
+    std::lock_guard lock(held_->mutex);
+    std::optional<FileRead<Value>>& kept = (*held_).*held;
+    if (!kept) kept = reader(shared);
+    return *kept;
+}
+
 std::string WidgetStore::key() const {
-    auto bytes = readFile(folder(), "key.txt");
-    if (!bytes) return {};
-    auto key = decodeKey(bytes->view());
-    return key ? std::move(*key) : std::string();
+    return read(&HeldReads::key, readKeyFile).value;
 }
 
 SnapshotRef WidgetStore::snapshot() const {
-    auto bytes = readFile(folder(), "widgets.json");
-    if (!bytes) return nullptr;
-    SnapshotRef snapshot = decodeSnapshot(std::move(*bytes));
-    if (!snapshot || !snapshot->supported()) return nullptr;
-    return snapshot;
+    return read(&HeldReads::snapshot, readSnapshotFile).value;
 }
 
 DoneRef WidgetStore::done() const {
-    auto bytes = readFile(folder(), "done.json");
-    if (bytes)
-        if (auto done = decodeDone(*bytes))
-            return std::make_shared<const DoneSet>(std::move(*done));
-    return std::make_shared<const DoneSet>();
+    return read(&HeldReads::done, readDoneFile).value;
 }
 
 TicksRef WidgetStore::ticks() const {
-    return std::make_shared<const TickTable>(readTicks(folder()));
+    return read(&HeldReads::ticks, readTicksFile).value;
+}
+
+std::vector<FileCheck> WidgetStore::checks() const {
+    if (!folder()) return {};
+    return {read(&HeldReads::snapshot, readSnapshotFile).check,
+            read(&HeldReads::done, readDoneFile).check,
+            read(&HeldReads::ticks, readTicksFile).check, read(&HeldReads::key, readKeyFile).check};
 }
 
 TickOutcome WidgetStore::toggle(std::string_view id) const {
@@ -87,19 +81,16 @@ TickOutcome WidgetStore::toggleLocked(const std::filesystem::path& shared,
                                       std::string_view id) const {
     const std::filesystem::path file = shared / "ticks.json";
     TickOutcome outcome;
-    platform::ReadFault fault = platform::ReadFault::none;
-    std::optional<platform::Bytes> bytes = platform::readAll(file, &fault);
-    std::optional<TickTable> read =
-        bytes ? decodeTicks(*bytes) : std::optional<TickTable>(TickTable{});
-    if (!read || (!bytes && fault != platform::ReadFault::missing)) {
+    // Read afresh whatever the store holds: the table changes only under the lock.
+    FileRead<TicksRef> read = readTicksFile(shared);
+    if (read.check.status == FileCheck::Status::Unusable) {
         // A table that cannot be read is kept, renamed, rather than overwritten.
         outcome.keptAside = keepAside(file);
         if (!outcome.keptAside)
             return remember({TickOutcome::Result::notWritten, 0,
                              "ticks.json cannot be read and could not be set aside"});
-        read = TickTable{};
     }
-    TickTable ticks = std::move(*read);
+    TickTable ticks = *read.value;
     double now = clock_.now().milliseconds();
     auto entry = ticks.find(id);
     if (entry != ticks.end() && entry->second + TickWindow::seconds * 1000 > now) {
@@ -117,7 +108,16 @@ TickOutcome WidgetStore::toggleLocked(const std::filesystem::path& shared,
         outcome.why = "ticks.json could not be written";
         return remember(std::move(outcome));
     }
+    holdWrittenTicks(std::move(ticks));
     return remember(std::move(outcome), std::string(*encoded));
+}
+
+// A store that reads once knows the table it wrote without reading it back.
+void WidgetStore::holdWrittenTicks(TickTable ticks) const {
+    if (reads_ != StoreReads::once) return;
+    std::lock_guard lock(held_->mutex);
+    held_->ticks = FileRead<TicksRef>{std::make_shared<const TickTable>(std::move(ticks)),
+                                      FileCheck("ticks.json", FileCheck::Status::Ok)};
 }
 
 TickOutcome WidgetStore::remember(TickOutcome outcome, std::optional<std::string> written) const {

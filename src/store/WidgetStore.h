@@ -3,6 +3,7 @@
 #include "model/WidgetSnapshot.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/GroupContainers.h"
+#include "store/SharedFileReads.h"
 
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace larkspin {
 
@@ -24,12 +26,18 @@ struct TickOutcome {
     std::optional<std::filesystem::path> keptAside;
 };
 
-// The only code that touches the shared folder. Every member goes to the disk afresh; every
-// failure yields the empty value of what was asked for.
+// When a store reads a shared file: afresh on every call (a server, whose requests come over
+// time), or once for the store's whole life (one command is one request: every entry, picture and
+// note of it comes from the same read of each file).
+enum class StoreReads { afresh, once };
+
+// The only code that touches the shared folder. Every failure yields the empty value of what was
+// asked for, and the read that found it keeps why (checks()).
 class WidgetStore {
 public:
-    WidgetStore(const platform::GroupContainers& containers, const platform::Clock& clock)
-        : containers_(containers), clock_(clock) {}
+    WidgetStore(const platform::GroupContainers& containers, const platform::Clock& clock,
+                StoreReads reads = StoreReads::afresh)
+        : containers_(containers), clock_(clock), reads_(reads) {}
 
     std::optional<std::filesystem::path> folder() const;
     std::string key() const;
@@ -44,10 +52,27 @@ public:
     SnapshotRef snapshot() const; // null when absent, unusable or of another version
     DoneRef done() const;         // never null
     TicksRef ticks() const;       // never null
+    // What reading each shared file found (widgets.json, done.json, ticks.json, key.txt, in that
+    // order): a store that reads once answers from the reads its values came from, reading only
+    // the files it has not read yet; the other reads them all now. Empty without a folder.
+    std::vector<FileCheck> checks() const;
 
     const platform::Clock& clock() const { return clock_; }
 
 private:
+    // The reads of a store that reads once.
+    struct HeldReads {
+        std::mutex mutex;
+        std::optional<FileRead<SnapshotRef>> snapshot;
+        std::optional<FileRead<DoneRef>> done;
+        std::optional<FileRead<TicksRef>> ticks;
+        std::optional<FileRead<std::string>> key;
+    };
+    template <class Value>
+    FileRead<Value> read(std::optional<FileRead<Value>> HeldReads::*held,
+                         FileRead<Value> (*reader)(const Folder&)) const;
+    void holdWrittenTicks(TickTable ticks) const;
+
     // What this store wrote: shared by its copies, guarded for the server's threads.
     struct Writes {
         std::mutex mutex;
@@ -59,6 +84,8 @@ private:
 
     const platform::GroupContainers& containers_;
     const platform::Clock& clock_;
+    StoreReads reads_;
+    std::shared_ptr<HeldReads> held_ = std::make_shared<HeldReads>();
     std::shared_ptr<Writes> writes_ = std::make_shared<Writes>();
 };
 

@@ -1,6 +1,7 @@
 #include "store/WidgetStore.h"
 
 #include "model/Decoding.h"
+#include "store/FileCheck.h"
 
 #include "support/TemporaryFolder.h"
 
@@ -104,6 +105,58 @@ TEST_F(WidgetStoreTest, DoneAndKey) {
     EXPECT_EQ(store.key(), "");
     write("key.txt", "k\xff");
     EXPECT_EQ(store.key(), "");
+}
+
+// A store that reads once answers every call, and its checks, from its first read of each file;
+// a store that reads afresh sees every change.
+TEST_F(WidgetStoreTest, AStoreThatReadsOnceKeepsItsFirstReads) {
+    useFolder();
+    clock = std::make_unique<platform::FixedClock>(platform::Instant::fromMilliseconds(T));
+    WidgetStore once(containers, *clock, StoreReads::once);
+    write("widgets.json", R"({"v":2,"at":0,"reminders":[],"words":{}})");
+    write("done.json", R"(["a"])");
+    EXPECT_FALSE(once.snapshot());
+    EXPECT_EQ(*once.done(), DoneSet{"a"});
+    write("widgets.json", R"({"v":1,"at":0,"reminders":[],"words":{}})");
+    write("done.json", R"(["b"])");
+    write("key.txt", "k");
+    EXPECT_FALSE(once.snapshot());
+    EXPECT_EQ(*once.done(), DoneSet{"a"});
+    std::vector<FileCheck> checks = once.checks();
+    ASSERT_EQ(checks.size(), 4u);
+    EXPECT_EQ(checks[0].reason, "unsupported version 2 (only version 1 is read)");
+    EXPECT_EQ(checks[3].status, FileCheck::Status::Ok); // read now, for the first time
+    EXPECT_EQ(once.key(), "k");
+
+    // Its own tick is held as written, without reading the table back.
+    ASSERT_EQ(once.toggle("r").result, TickOutcome::Result::ticked);
+    write("ticks.json", "{}");
+    EXPECT_EQ(once.ticks()->count("r"), 1u);
+    EXPECT_TRUE(storeAt(T).snapshot());
+}
+
+// A shared file may be a link to another file of the folder, but never to one outside it: that
+// file is not used, and nothing of it is shown.
+TEST_F(WidgetStoreTest, LinksAreFollowedOnlyInsideTheFolder) {
+    useFolder();
+    larkspin::testing::TemporaryFolder outside{"larkspin-outside"};
+    std::ofstream(outside / "secret.json") << R"(["secret"])";
+    write("kept.json", R"(["a"])");
+    fs::create_symlink(folder / "kept.json", folder / "done.json");
+    fs::create_symlink(outside / "secret.json", folder / "ticks.json");
+    fs::create_symlink(fs::path("..") / outside.path().filename() / "secret.json",
+                       folder / "widgets.json"); // relative, and leading out
+    WidgetStore store = storeAt(T);
+    EXPECT_EQ(*store.done(), DoneSet{"a"});
+    EXPECT_TRUE(store.ticks()->empty());
+    EXPECT_FALSE(store.snapshot());
+    std::vector<FileCheck> checks = store.checks();
+    for (std::size_t file : {0, 2}) {
+        EXPECT_EQ(checks[file].status, FileCheck::Status::Unusable) << checks[file].file;
+        EXPECT_EQ(checks[file].reason, "is a link to a file outside the shared folder");
+        EXPECT_FALSE(checks[file].content);
+    }
+    EXPECT_EQ(checks[1].status, FileCheck::Status::Ok);
 }
 
 TEST_F(WidgetStoreTest, ToggleTicksUndoesWithinThreeSecondsAndKeepsOthers) {

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -105,22 +106,82 @@ const char* describe(ReadFault fault) {
         return "is too large (over 128 MiB)";
     case ReadFault::unreadable:
         return "cannot be read";
+    case ReadFault::outsideFolder:
+        return "is a link to a file outside the shared folder";
     }
     return "cannot be read";
 }
+
+std::optional<Bytes> readOpened(int descriptor, ReadFault& why);
+
+namespace {
+
+// Opens a file to read it whole. O_NONBLOCK: opening a FIFO must not wait for a writer; a regular
+// file ignores the flag.
+int openToRead(const char* file, int flags, ReadFault& why) {
+    int fd = ::open(file, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags);
+    if (fd < 0)
+        why = errno == ENOENT || errno == ENOTDIR ? ReadFault::missing : ReadFault::unreadable;
+    return fd;
+}
+
+// The path of `file` with every link resolved, or none (with `why`) when that fails.
+std::optional<std::string> resolved(const std::filesystem::path& file, ReadFault& why) {
+    std::unique_ptr<char, decltype(&std::free)> path(::realpath(file.c_str(), nullptr), &std::free);
+    if (!path) {
+        why = errno == ENOENT || errno == ENOTDIR ? ReadFault::missing : ReadFault::unreadable;
+        return std::nullopt;
+    }
+    return std::string(path.get());
+}
+
+// readAllInside's answer; errno says why when there is none.
+std::optional<Bytes> readInside(const std::filesystem::path& folder, std::string_view name,
+                                ReadFault& why) {
+    const std::filesystem::path file = folder / name;
+    // Not a link, as the name is opened: O_NOFOLLOW makes a link put there meanwhile fail the open.
+    Descriptor in(openToRead(file.c_str(), O_NOFOLLOW, why));
+    if (in.fd >= 0) return readOpened(in.fd, why);
+    if (errno != ELOOP) return std::nullopt;
+    why = ReadFault::none;
+    auto target = resolved(file, why);
+    auto root = target ? resolved(folder, why) : std::nullopt;
+    if (!target || !root) return std::nullopt;
+    if (!target->starts_with(*root + "/")) {
+        why = ReadFault::outsideFolder;
+        return std::nullopt;
+    }
+    // The resolved path holds no link; one put in its place meanwhile is not followed.
+    Descriptor linked(openToRead(target->c_str(), O_NOFOLLOW, why));
+    if (linked.fd < 0) return std::nullopt;
+    return readOpened(linked.fd, why);
+}
+
+} // namespace
 
 std::optional<Bytes> readAll(const std::filesystem::path& file, ReadFault* fault) {
     ReadFault ignored;
     ReadFault& why = fault ? *fault : ignored;
     why = ReadFault::none;
-    // O_NONBLOCK: opening a FIFO must not wait for a writer; a regular file ignores the flag.
-    Descriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (in.fd < 0) {
-        why = errno == ENOENT || errno == ENOTDIR ? ReadFault::missing : ReadFault::unreadable;
-        return std::nullopt;
-    }
+    Descriptor in(openToRead(file.c_str(), 0, why));
+    if (in.fd < 0) return std::nullopt;
+    return readOpened(in.fd, why);
+}
+
+std::optional<Bytes> readAllInside(const std::filesystem::path& folder, std::string_view name,
+                                   ReadFault* fault, std::error_code* error) {
+    ReadFault ignored;
+    ReadFault& why = fault ? *fault : ignored;
+    why = ReadFault::none;
+    std::optional<Bytes> bytes = readInside(folder, name, why);
+    if (error) *error = bytes ? std::error_code() : std::error_code(errno, std::generic_category());
+    return bytes;
+}
+
+// The whole content of an open file, as readAll answers.
+std::optional<Bytes> readOpened(int descriptor, ReadFault& why) {
     struct stat status {};
-    if (::fstat(in.fd, &status) != 0) {
+    if (::fstat(descriptor, &status) != 0) {
         why = ReadFault::unreadable;
         return std::nullopt;
     }
@@ -150,7 +211,7 @@ std::optional<Bytes> readAll(const std::filesystem::path& file, ReadFault* fault
             data = std::move(grown);
             capacity = larger;
         }
-        ssize_t got = ::read(in.fd, data.get() + size, capacity - size);
+        ssize_t got = ::read(descriptor, data.get() + size, capacity - size);
         if (got < 0) {
             if (errno == EINTR) continue;
             why = ReadFault::unreadable;

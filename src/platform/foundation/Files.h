@@ -9,7 +9,7 @@
 namespace platform {
 
 // Why a file was not read.
-enum class ReadFault { none, missing, notRegular, tooLarge, unreadable };
+enum class ReadFault { none, missing, notRegular, tooLarge, unreadable, outsideFolder };
 
 // The bytes of a whole file, followed by `padding` zero bytes that are not part of it. JSON parsing
 // reads up to that far past the end, so a file read once can be parsed in place without a copy.
@@ -26,7 +26,7 @@ public:
     std::string_view view() const { return {data_.get(), size_}; }
 
 private:
-    friend std::optional<Bytes> readAll(const std::filesystem::path& file, ReadFault* fault);
+    friend std::optional<Bytes> readOpened(int descriptor, ReadFault& fault);
     Bytes(std::unique_ptr<char[]> data, std::size_t size) : data_(std::move(data)), size_(size) {}
 
     std::unique_ptr<char[]> data_;
@@ -38,13 +38,21 @@ private:
 // take the memory.
 inline constexpr std::size_t largestReadFile = std::size_t(128) << 20;
 
-// "does not exist", "is not a regular file", "is too large (over 128 MiB)", "cannot be read".
+// "does not exist", "is not a regular file", "is too large (over 128 MiB)", "cannot be read",
+// "is a link to a file outside the shared folder".
 const char* describe(ReadFault fault);
 
 // The whole content of a regular file, or none (with `fault`, when given, saying why) when it is
 // missing, is anything else (a FIFO, a device, a folder), is larger than largestReadFile or
 // cannot be read. Opening never waits: a FIFO without a writer is refused at once.
 std::optional<Bytes> readAll(const std::filesystem::path& file, ReadFault* fault = nullptr);
+
+// The same for the file `name` directly inside `folder`, where a symbolic link is followed only
+// to a file inside that folder (outsideFolder otherwise, with nothing of the target read): a link
+// left in a shared folder must not make a reader use, or show, another of the user's files.
+// `error`, when given, holds the system's reason for a file that cannot be read.
+std::optional<Bytes> readAllInside(const std::filesystem::path& folder, std::string_view name,
+                                   ReadFault* fault = nullptr, std::error_code* error = nullptr);
 
 // Replaces `file` as a whole: the bytes go to a temporary file in the same folder, which is flushed
 // to disk and then renamed over the old one, so a reader sees the old or the new content, never a
