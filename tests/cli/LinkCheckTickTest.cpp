@@ -145,7 +145,7 @@ TEST_F(SharedFolderCommand, CheckSaysVersionsAndMissingFolders) {
 }
 
 // A FIFO would hang a reader that opens it, /dev/zero and a sparse giant would take the memory:
-// check and tick name them at once instead.
+// check and tick name them at once instead (a link to /dev/zero leads out of the folder).
 TEST_F(SharedFolderCommand, CheckAndTickRefuseFilesThatAreNotSaneFiles) {
     ASSERT_EQ(::mkfifo((folder / "widgets.json").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", folder / "done.json");
@@ -153,7 +153,7 @@ TEST_F(SharedFolderCommand, CheckAndTickRefuseFilesThatAreNotSaneFiles) {
     fs::resize_file(folder / "key.txt", std::uintmax_t(1) << 30);
     auto files = nlohmann::json::parse(run({"check", "--json", "--folder", folder}).out)["files"];
     EXPECT_EQ(files[0]["reason"], "is not a regular file");
-    EXPECT_EQ(files[1]["reason"], "is not a regular file");
+    EXPECT_EQ(files[1]["reason"], "is a link to a file outside the shared folder");
     EXPECT_EQ(files[3]["reason"], "is too large (over 128 MiB)");
 
     ASSERT_EQ(::mkfifo((folder / "ticks.json").c_str(), 0600), 0);
