@@ -10,16 +10,18 @@ namespace platform {
 
 namespace {
 
-// Every bundle table, parsed once on first use and shared by all regions.
-const std::map<std::string, std::shared_ptr<const PoCatalog>, std::less<>>& parsedTables() {
-    static const auto tables = [] {
-        std::map<std::string, std::shared_ptr<const PoCatalog>, std::less<>> parsed;
-        for (const BundleLocalization& table : bundleLocalizations())
-            parsed.emplace(std::string(table.locale),
-                           std::make_shared<PoCatalog>(parsePo(table.po)));
-        return parsed;
-    }();
-    return tables;
+// The bundle's table of that name, parsed on first use and shared by all regions; null when the
+// bundle has none.
+std::shared_ptr<const PoCatalog> parsedTable(const std::string& name) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const PoCatalog>, std::less<>> parsed;
+    std::lock_guard lock(mutex);
+    if (auto found = parsed.find(name); found != parsed.end()) return found->second;
+    std::shared_ptr<const PoCatalog> table;
+    for (const BundleLocalization& bundled : bundleLocalizations())
+        if (bundled.locale == name) table = std::make_shared<PoCatalog>(parsePo(bundled.po));
+    parsed.emplace(name, table);
+    return table;
 }
 
 // The table names to look in for a locale, most specific first: the locale with its script
@@ -49,24 +51,30 @@ std::vector<std::string> tableNames(const std::string& locale) {
 
 } // namespace
 
-PoStringTable::PoStringTable(const std::string& locale) {
-    const auto& tables = parsedTables();
-    for (const std::string& name : tableNames(locale)) {
-        if (auto found = tables.find(name); found != tables.end()) {
-            tables_.push_back(found->second);
-            forms_.emplace_back(found->second->language.empty() ? name : found->second->language);
-        }
-    }
+PoStringTable::PoStringTable(std::string locale) : locale_(std::move(locale)) {}
+
+PoStringTable::PoStringTable(std::vector<std::shared_ptr<const PoCatalog>> tables) {
+    std::call_once(found_, [&] {
+        for (const auto& table : tables)
+            tables_.forms.emplace_back(table->language);
+        tables_.catalogs = std::move(tables);
+    });
 }
 
-PoStringTable::PoStringTable(std::vector<std::shared_ptr<const PoCatalog>> tables)
-    : tables_(std::move(tables)) {
-    for (const auto& table : tables_)
-        forms_.emplace_back(table->language);
+const PoStringTable::Tables& PoStringTable::tables() const {
+    std::call_once(found_, [this] {
+        for (const std::string& name : tableNames(locale_)) {
+            if (auto table = parsedTable(name)) {
+                tables_.forms.emplace_back(table->language.empty() ? name : table->language);
+                tables_.catalogs.push_back(std::move(table));
+            }
+        }
+    });
+    return tables_;
 }
 
 std::string PoStringTable::localized(std::string_view english) const {
-    for (const auto& table : tables_) {
+    for (const auto& table : tables().catalogs) {
         if (auto found = table->texts.find(english); found != table->texts.end())
             return found->second;
     }
@@ -74,11 +82,12 @@ std::string PoStringTable::localized(std::string_view english) const {
 }
 
 std::string PoStringTable::localizedPlural(std::string_view english, std::int64_t count) const {
-    for (std::size_t i = 0; i < tables_.size(); ++i) {
-        const auto& plurals = tables_[i]->plurals;
-        if (auto found = plurals.find(english); found != plurals.end()) {
-            std::size_t form = forms_[i].index(count);
-            if (form < found->second.size()) return found->second[form];
+    const Tables& found = tables();
+    for (std::size_t i = 0; i < found.catalogs.size(); ++i) {
+        const auto& plurals = found.catalogs[i]->plurals;
+        if (auto text = plurals.find(english); text != plurals.end()) {
+            std::size_t form = found.forms[i].index(count);
+            if (form < text->second.size()) return text->second[form];
         }
     }
     return localized(english);
