@@ -18,6 +18,12 @@ constexpr const char* anArrayOfStrings = "an array of strings";
 constexpr const char* anArray = "an array";
 constexpr const char* anObject = "an object";
 
+// The fewest bytes a record can take in the file, its comma included: every required key with the
+// shortest value ({"id":"","title":"","timed":true,"list":"","color":[],"flagged":true},).
+constexpr std::size_t smallestReminder = 70;
+constexpr std::size_t smallestPlace = 50;   // {"id":"","name":"","color":[],"ids":[],"count":0},
+constexpr std::size_t smallestMeeting = 42; // {"event":"","title":"","start":0,"end":0},
+
 // A key against a literal: with the length known, the compiler compares a few words in place of
 // calling memcmp.
 template <std::size_t N> bool is(std::string_view key, const char (&name)[N]) {
@@ -113,8 +119,15 @@ private:
         return true;
     }
 
-    bool readReminders(JsonValue& value, std::vector<WidgetReminder>& list) {
+    // Room for as many records as the file could hold, so that a list never grows (moving every
+    // record it has) while it is read: pages of the room that are never written cost nothing.
+    template <class Record> void makeRoom(std::vector<Record>& list, std::size_t smallest) {
         list.clear();
+        list.reserve(snapshot_.input.size() / smallest + 1);
+    }
+
+    bool readReminders(JsonValue& value, std::vector<WidgetReminder>& list) {
+        makeRoom(list, smallestReminder);
         return value.readArray(
             [&](JsonValue& element) { return readReminder(element, list.emplace_back()); });
     }
@@ -167,7 +180,7 @@ private:
     }
 
     bool readPlaces(JsonValue& value, std::vector<WidgetPlace>& list) {
-        list.clear();
+        makeRoom(list, smallestPlace);
         return value.readArray(
             [&](JsonValue& element) { return readPlace(element, list.emplace_back()); });
     }
@@ -193,7 +206,7 @@ private:
     }
 
     bool readMeetings(JsonValue& value, std::vector<WidgetMeeting>& list) {
-        list.clear();
+        makeRoom(list, smallestMeeting);
         return value.readArray(
             [&](JsonValue& element) { return readMeeting(element, list.emplace_back()); });
     }
