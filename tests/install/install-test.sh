@@ -14,7 +14,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/larkspin-widgets bin/larkspin-widgets-draw; do
   [[ -x $prefix/$file ]] || fail "$file is not installed"
 done
-for file in share/man/man1/larkspin-widgets.1 \
+for file in share/man/man1/larkspin-widgets.1.gz share/man/man1/larkspin-widgets-draw.1.gz \
             share/bash-completion/completions/larkspin-widgets \
             share/zsh/vendor-completions/_larkspin-widgets \
             share/fish/vendor_completions.d/larkspin-widgets.fish; do
@@ -26,9 +26,9 @@ done
 "$prefix/bin/larkspin-widgets" render --help | grep -q -- '--family' || fail "render --help"
 
 # The man page names every command and the options only the drawing program knows.
-man=$prefix/share/man/man1/larkspin-widgets.1
+man=$prefix/share/man/man1/larkspin-widgets.1.gz
 for word in timeline entry render check 'demo\\-folder' '\\-\\-out\\-dir' '\\-\\-force' 'EXIT STATUS'; do
-  grep -q -- "$word" "$man" || fail "man page lacks $word"
+  zcat "$man" | grep -q -- "$word" || fail "man page lacks $word"
 done
 
 # Each shell's script is one it can read (where that shell is installed).
