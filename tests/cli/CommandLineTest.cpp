@@ -62,6 +62,11 @@ TEST_F(CommandLine, EachMistakeGetsItsOwnAnswer) {
         {"tick nobody", 0, "warning: tick: no reminder has the id 'nobody' in widgets.json"},
         {"timeline today > /dev/full", 1,
          "error: timeline: could not write the answer: No space left on device"},
+        {"render today --family small --out /nonexistent/x.png", 1,
+         "error: render: /nonexistent/x.png could not be written: No such file or directory\n"
+         "hint: the folder /nonexistent does not exist"},
+        {"demo-folder /proc/self", 1,
+         "error: demo-folder: /proc/self/widgets.json could not be written: "},
     };
     for (const Mistake& mistake : mistakes) {
         std::string line = mistake.line.empty() ? "" : at() + mistake.line;
