@@ -4,6 +4,7 @@
 #include "Suggestion.h"
 
 #include <iostream>
+#include <set>
 #include <sstream>
 
 #ifndef LARKSPIN_VERSION
@@ -113,8 +114,12 @@ std::vector<const CLI::Option*> visibleOptions(const CLI::App& app) {
     });
 }
 
+bool takesValue(const CLI::Option& option) {
+    return option.get_items_expected_max() > 0;
+}
+
 std::string valueName(const CLI::Option& option) {
-    return option.get_type_size() == 0 ? std::string() : option.get_type_name();
+    return takesValue(option) ? option.get_type_name() : std::string();
 }
 
 std::vector<std::string> choicesOf(const CLI::Option& option) {
@@ -177,7 +182,7 @@ std::vector<std::string> CommandLine::withHelpAsOption(std::vector<std::string> 
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (isOption(words[i])) {
             const CLI::Option* option = app_.get_option_no_throw(words[i]);
-            if (option && option->get_type_size() != 0) ++i; // its value
+            if (option && takesValue(*option)) ++i; // its value
             continue;
         }
         if (words[i] != "help" || i + 1 >= words.size() || !commandOf(app_, words[i + 1]))
@@ -225,19 +230,39 @@ std::optional<Exit> CommandLine::parse(const std::vector<std::string>& words) {
     return std::nullopt;
 }
 
+namespace {
+
+// Whether an option is given at most once: a second --folder is a mistake, not a choice.
+bool givenOnce(const CLI::Option& option) {
+    return takesValue(option) &&
+           option.get_multi_option_policy() == CLI::MultiOptionPolicy::Throw &&
+           option.get_items_expected_max() <= 1;
+}
+
+} // namespace
+
+const CLI::Option* CommandLine::optionNamed(const CLI::App* command, std::string_view word) const {
+    std::string name(word.substr(0, word.find('=')));
+    const CLI::Option* option = command ? command->get_option_no_throw(name) : nullptr;
+    return option ? option : app_.get_option_no_throw(name);
+}
+
 // Says what is wrong with the line. The words are read again, in order, for the first one that is
 // no option or command at all: "--flder DIR timeline" is about --flder, not about a command DIR.
 std::optional<Exit> CommandLine::mistake(const CLI::ParseError& error,
                                          const std::vector<std::string>& words) {
     const CLI::App* command = nullptr;
     std::size_t positionals = 0;
+    std::set<const CLI::Option*> seen;
+    // An option before the command that took the command's name as its value: "--locale
+    // timeline today" lacks the locale, it has no command "today".
+    const CLI::Option* tookCommand = nullptr;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
         if (word == "--") break;
         if (isOption(word)) {
             std::string name = word.substr(0, word.find('='));
-            const CLI::Option* option = command ? command->get_option_no_throw(name) : nullptr;
-            if (!option) option = app_.get_option_no_throw(name);
+            const CLI::Option* option = optionNamed(command, name);
             if (!option) {
                 std::vector<std::string> names = optionNames(app_);
                 std::string otherwise = std::string(program) + " --help lists the global options";
@@ -251,11 +276,22 @@ std::optional<Exit> CommandLine::mistake(const CLI::ParseError& error,
                                   "unknown option " + inQuotes(name),
                                   didYouMean(name, names, otherwise));
             }
-            if (option->get_type_size() != 0 && word.find('=') == std::string::npos) ++i;
+            std::string where = command ? command->get_name() : "";
+            if (!seen.insert(option).second && givenOnce(*option))
+                return usageError(where, name + " is given twice",
+                                  "give it once; " + optionHint(*option));
+            if (!takesValue(*option) || word.find('=') != std::string::npos) continue;
+            if (i + 1 >= words.size() || optionNamed(command, words[i + 1]) || words[i + 1] == "--")
+                return usageError(where, name + " needs a value", optionHint(*option));
+            ++i;
+            if (!command && commandOf(app_, words[i])) tookCommand = option;
             continue;
         }
         if (!command) {
             command = commandOf(app_, word);
+            if (!command && tookCommand)
+                return usageError("", tookCommand->get_name() + " needs a value before the command",
+                                  optionHint(*tookCommand));
             if (!command)
                 return usageError("", "unknown command " + inQuotes(word),
                                   didYouMean(word, commandNames(app_),
@@ -264,10 +300,15 @@ std::optional<Exit> CommandLine::mistake(const CLI::ParseError& error,
             if (command->get_prefix_command()) break;
             continue;
         }
-        if (++positionals > positionalCount(*command))
+        if (++positionals > positionalCount(*command)) {
+            if (positionalCount(*command) == 0)
+                return usageError(command->get_name(),
+                                  command->get_name() + " takes no argument, not " + inQuotes(word),
+                                  "e.g. " + firstExample(command->get_name()));
             return usageError(command->get_name(), "unexpected argument " + inQuotes(word),
-                              "a value with spaces needs quotes; " +
+                              "a value with spaces needs quotes; e.g. " +
                                   firstExample(command->get_name()));
+        }
     }
 
     std::string name = command ? command->get_name() : "";
@@ -282,10 +323,17 @@ std::optional<Exit> CommandLine::mistake(const CLI::ParseError& error,
         std::string missing = what.substr(0, what.find(' '));
         return usageError(name, missing + " is missing", "e.g. " + firstExample(name));
     }
-    std::string optionName = what.substr(0, what.find(':'));
-    if (kind == "ArgumentMismatch") {
-        if (const CLI::Option* option = command->get_option_no_throw(optionName))
-            return usageError(name, optionName + " needs a value", optionHint(*option));
+    // The option CLI11 names ("--port: Value 70000 not in range ..."), the command's or a global.
+    const std::string optionWord = what.substr(0, what.find(':'));
+    if (const CLI::Option* option =
+            isOption(optionWord) ? optionNamed(command, optionWord) : nullptr) {
+        if (kind == "ArgumentMismatch")
+            return usageError(name, optionWord + " needs a value", optionHint(*option));
+        if (kind == "ConversionError" || kind == "ValidationError") {
+            std::string value = option->results().empty() ? "" : option->results().back();
+            return usageError(name, optionWord + ": not a valid value: " + inQuotes(value),
+                              optionHint(*option));
+        }
     }
     if (kind == "ConversionError" || kind == "ValidationError") {
         for (const CLI::Option* option : command->get_options()) {

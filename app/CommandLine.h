@@ -32,6 +32,8 @@ public:
 private:
     std::optional<Exit> mistake(const CLI::ParseError& error,
                                 const std::vector<std::string>& words);
+    // The option a word names ("--port", "--port=80"): the command's own, else a global one.
+    const CLI::Option* optionNamed(const CLI::App* command, std::string_view word) const;
 
     CLI::App app_;
     Globals globals_;
@@ -43,6 +45,9 @@ private:
 std::vector<const CLI::App*> visibleCommands(const CLI::App& app);
 // The options of a command (or the global ones), leaving out --help and hidden ones.
 std::vector<const CLI::Option*> visibleOptions(const CLI::App& app);
+// Whether an option takes a value (--folder DIR) rather than standing alone (--json): CLI11 gives
+// a flag a type size of one and expects none of it.
+bool takesValue(const CLI::Option& option);
 // The value an option takes, as help shows it ("DIR", "small|medium|large"); empty for a flag.
 std::string valueName(const CLI::Option& option);
 // The choices of an option whose value name lists them ("small|medium|large"), else none.

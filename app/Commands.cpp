@@ -51,7 +51,8 @@ const std::vector<Command>& commands() {
          setupTick,
          {"tick r-rent", "--folder ~/demo tick r-milk"},
          "A tick undone within 3 seconds of being made is taken back. An id that no reminder "
-         "has is ticked all the same, with a warning."},
+         "has is ticked all the same, with a warning offering the closest ids. Exit 1 when "
+         "nothing was recorded (no shared folder, ticks.json not written)."},
         {"render",
          "Draws a widget's entry (PNG, SVG) or prints its view tree",
          setupRender,

@@ -1,16 +1,22 @@
 #include "CommandLine.h"
 #include "Documents.h"
 
+#include "platform/foundation/BundleLocalizations.h"
+
 #include <iostream>
 #include <sstream>
 
 namespace {
 
-// What a value of this name is completed with: its choices, folders, files, or nothing.
-enum class Completion { None, Choices, Folders, Files };
+// What a value of this name is completed with: its choices, folders, files, the zones of the
+// system's time-zone database, the locales with a string table, or nothing.
+enum class Completion { None, Choices, Folders, Files, Zones, Locales };
 
 Completion completionOf(const CLI::Option& option) {
     std::string value = valueName(option);
+    const std::string name = option.get_lnames().empty() ? "" : option.get_lnames().front();
+    if (name == "tz") return Completion::Zones;
+    if (name == "locale") return Completion::Locales;
     if (!choicesOf(option).empty()) return Completion::Choices;
     if (value == "DIR" || value.ends_with("-DIR")) return Completion::Folders;
     if (value.find("FILE") != std::string::npos) return Completion::Files;
@@ -23,6 +29,22 @@ std::string joined(const std::vector<std::string>& words, std::string_view betwe
         text += (text.empty() ? "" : std::string(between)) + word;
     return text;
 }
+
+// The locales offered for --locale: the program's own language, each one it has a string table
+// for, and the two pseudolocales.
+std::vector<std::string> offeredLocales() {
+    std::vector<std::string> locales = {"en_US"};
+    for (const platform::BundleLocalization& table : platform::bundleLocalizations())
+        locales.emplace_back(table.locale);
+    locales.insert(locales.end(), {"en_XA", "ar_XB"});
+    return locales;
+}
+
+// The zone names bash lists when asked: the compiled files of the database, as relative names.
+constexpr const char* zoneList =
+    "(cd \"${TZDIR:-/usr/share/zoneinfo}\" 2>/dev/null && find -L . -type f ! -name '*.*' "
+    "! -path './posix/*' ! -path './right/*' ! -name localtime ! -name posixrules | sed "
+    "'s|^\\./||')";
 
 std::vector<std::string> names(const std::vector<const CLI::Option*>& options) {
     std::vector<std::string> result;
@@ -61,7 +83,7 @@ std::string shellQuoted(std::string_view text) {
 void bashValues(std::ostringstream& out, const std::vector<const CLI::Option*>& options,
                 const char* indent) {
     for (const CLI::Option* option : options) {
-        if (option->get_type_size() == 0) continue;
+        if (!takesValue(*option)) continue;
         out << indent << joined(names({option}), "|") << ") ";
         switch (completionOf(*option)) {
         case Completion::Choices:
@@ -73,6 +95,13 @@ void bashValues(std::ostringstream& out, const std::vector<const CLI::Option*>& 
             break;
         case Completion::Files:
             out << "COMPREPLY=($(compgen -f -- \"$cur\"))";
+            break;
+        case Completion::Zones:
+            out << "COMPREPLY=($(compgen -W \"$" << zoneList << "\" -- \"$cur\"))";
+            break;
+        case Completion::Locales:
+            out << "COMPREPLY=($(compgen -W " << shellQuoted(joined(offeredLocales()))
+                << " -- \"$cur\"))";
             break;
         case Completion::None:
             out << "COMPREPLY=()";
@@ -95,7 +124,7 @@ std::string bashCompletion(const CLI::App& app) {
         << "        case \"${COMP_WORDS[i]}\" in\n";
     std::vector<std::string> valued;
     for (const CLI::Option* option : globals)
-        if (option->get_type_size() != 0) valued.push_back(names({option}).front());
+        if (takesValue(*option)) valued.push_back(names({option}).front());
     if (!valued.empty()) out << "            " << joined(valued, "|") << ") ((i++)) ;;\n";
     out << "            -*) ;;\n"
         << "            *) command=\"${COMP_WORDS[i]}\"; break ;;\n"
@@ -134,7 +163,7 @@ std::string zshOption(const CLI::Option& option) {
     for (char& c : description)
         if (c == '[' || c == ']' || c == ':') c = c == ':' ? ',' : c == '[' ? '(' : ')';
     std::string line = names({&option}).front() + "[" + description + "]";
-    if (option.get_type_size() != 0) {
+    if (takesValue(option)) {
         line += ":" + valueName(option) + ":";
         switch (completionOf(option)) {
         case Completion::Choices:
@@ -145,6 +174,12 @@ std::string zshOption(const CLI::Option& option) {
             break;
         case Completion::Files:
             line += "_files";
+            break;
+        case Completion::Zones:
+            line += "_time_zone";
+            break;
+        case Completion::Locales:
+            line += "(" + joined(offeredLocales()) + ")";
             break;
         case Completion::None:
             line += " ";
@@ -199,7 +234,7 @@ void fishOption(std::ostringstream& out, const CLI::Option& option, const std::s
     out << "complete -c larkspin-widgets";
     if (!condition.empty()) out << " -n " << shellQuoted(condition);
     out << " -l " << option.get_lnames().front();
-    if (option.get_type_size() != 0) {
+    if (takesValue(option)) {
         out << " -r";
         switch (completionOf(option)) {
         case Completion::Choices:
@@ -210,6 +245,12 @@ void fishOption(std::ostringstream& out, const CLI::Option& option, const std::s
             break;
         case Completion::Files:
             out << " -F";
+            break;
+        case Completion::Zones:
+            out << " -f -a '(__larkspin_widgets_zones)'";
+            break;
+        case Completion::Locales:
+            out << " -f -a " << shellQuoted(joined(offeredLocales()));
             break;
         case Completion::None:
             out << " -f";
@@ -224,6 +265,14 @@ void fishOption(std::ostringstream& out, const CLI::Option& option, const std::s
 std::string fishCompletion(const CLI::App& app) {
     std::ostringstream out;
     out << "# fish completion for larkspin-widgets (written by larkspin-widgets --generate fish)\n"
+        << "function __larkspin_widgets_zones\n"
+        << "    set -l root /usr/share/zoneinfo\n"
+        << "    set -q TZDIR; and set root $TZDIR\n"
+        << "    for file in (find -L $root -type f ! -name '*.*' ! -path '*/posix/*' "
+           "! -path '*/right/*' ! -name localtime ! -name posixrules)\n"
+        << "        string replace -- \"$root/\" '' $file\n"
+        << "    end\n"
+        << "end\n"
         << "complete -c larkspin-widgets -f\n"
         << "complete -c larkspin-widgets -l help -d 'Help'\n"
         << "complete -c larkspin-widgets -l version -d 'Version'\n";

@@ -1,8 +1,13 @@
 #include "Context.h"
 
+#include "Say.h"
+#include "Suggestion.h"
+#include "ZoneNames.h"
 #include "platform/foundation/Iso8601.h"
 #include "platform/foundation/ZoneCalendar.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -33,6 +38,64 @@ std::optional<double> plainMilliseconds(std::string_view text) {
 // the year 5138, so a number this small was almost surely meant as seconds.
 constexpr double smallestLikelyMilliseconds = 100000000000;
 
+// The years a calendar and a date format can answer for: 0001-01-01T00:00Z up to the end of 9999.
+constexpr double firstMillisecond = -62135596800000.0;
+constexpr double pastLastMillisecond = 253402300800000.0;
+
+bool withinTheYears(platform::Instant at) {
+    return at.milliseconds() >= firstMillisecond && at.milliseconds() < pastLastMillisecond;
+}
+
+// Why --now is not a time, and an example of what would be.
+void sayWhyNotAMoment(const std::string& text) {
+    if (platform::instantFromIso8601(text + "Z") || platform::instantFromIso8601(text + "+00:00")) {
+        usageError("", "--now " + text + " has no offset: it names no one instant",
+                   "add the offset of its zone, e.g. --now " + text +
+                       "+01:00, or Z for UTC: --now " + text + "Z");
+        return;
+    }
+    usageError("", "--now: not milliseconds since 1970 nor ISO 8601 with an offset: " + text,
+               "--now 1765530000000, --now 2026-12-12T10:00+01:00 or --now "
+               "2026-12-12T09:00:00.5Z (no spaces)");
+}
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+std::string cityOf(const std::string& zone) {
+    return zone.substr(zone.rfind('/') + 1);
+}
+
+// The zones closest to a mistyped name: one that differs only in case, else the closest names; a
+// city alone ("Berln") is matched to the last part of the zones' names.
+std::string closestZones(const std::string& typed) {
+    const std::vector<std::string> zones = zoneNames();
+    const bool city = typed.find('/') == std::string::npos;
+    std::vector<std::string> close;
+    for (const std::string& zone : zones)
+        if (sameLetters(zone, typed) || (city && sameLetters(cityOf(zone), typed)))
+            close.push_back(zone);
+    if (close.empty() && city) {
+        std::vector<std::string> cities;
+        for (const std::string& zone : zones)
+            cities.push_back(cityOf(zone));
+        for (const std::string& near : closestWords(typed, cities, 3))
+            for (const std::string& zone : zones)
+                if (cityOf(zone) == near) close.push_back(zone);
+    }
+    if (close.empty()) close = closestWords(typed, zones, 3);
+    if (close.size() > 3) close.resize(3);
+    if (close.empty()) return "--tz Europe/Berlin, --tz America/New_York or --tz UTC";
+    std::string hint = "did you mean ";
+    for (std::size_t i = 0; i < close.size(); ++i)
+        hint += (i == 0 ? "" : i + 1 == close.size() ? " or " : ", ") + inQuotes(close[i]);
+    return hint + "?";
+}
+
 } // namespace
 
 std::optional<platform::Instant> parseMoment(std::string_view text) {
@@ -54,8 +117,7 @@ static bool layoutDirectionOf(const std::string& given, const platform::Region& 
         direction = *named;
         return true;
     }
-    std::cerr << "error: --direction must be ltr or rtl, not " << given
-              << "\nhint: --direction rtl\n";
+    usageError("", "--direction must be ltr or rtl, not " + inQuotes(given), "--direction rtl");
     return false;
 }
 
@@ -64,16 +126,19 @@ std::optional<Context> Context::make(const Globals& globals) {
     if (globals.now.empty()) {
         context.clock = std::make_unique<platform::SystemClock>();
     } else if (auto at = parseMoment(globals.now)) {
+        if (!withinTheYears(*at)) {
+            usageError("", "--now " + globals.now + " is outside the years 1 to 9999",
+                       "--now takes milliseconds since 1970 (--now 1765530000000) or ISO 8601 "
+                       "with an offset (--now 2026-12-12T10:00+01:00)");
+            return std::nullopt;
+        }
         if (std::fabs(at->milliseconds()) < smallestLikelyMilliseconds)
             std::cerr << "warning: --now " << globals.now << " is read as milliseconds since 1970 ("
                       << platform::iso8601Utc(*at)
                       << "); seconds since 1970 are given times 1000\n";
         context.clock = std::make_unique<platform::FixedClock>(*at);
     } else {
-        std::cerr << "error: --now: not milliseconds since 1970 nor ISO 8601 with an offset: "
-                  << globals.now
-                  << "\nhint: --now 1765530000000, --now 2026-12-12T10:00+01:00 or --now "
-                     "2026-12-12T09:00:00.5Z (no spaces)\n";
+        sayWhyNotAMoment(globals.now);
         return std::nullopt;
     }
     if (globals.noFolder) {
@@ -96,22 +161,22 @@ std::optional<Context> Context::make(const Globals& globals) {
         if (!environment.problem.empty()) std::cerr << "warning: " << environment.problem << "\n";
         zone = environment.zone;
     } else if (globals.tz->empty()) {
-        std::cerr
-            << "error: --tz is empty: it takes a zone of the time-zone database"
-            << "\nhint: --tz Europe/Berlin, --tz UTC, or no --tz for TZ or the system's zone\n";
+        usageError("", "--tz is empty: it takes a zone of the time-zone database",
+                   "--tz Europe/Berlin, --tz UTC, or no --tz for TZ or the system's zone");
         return std::nullopt;
     } else if (!platform::Region::knownZone(*globals.tz)) {
-        std::cerr << "error: --tz: " << *globals.tz
-                  << " names no zone of the time-zone database in "
-                  << platform::ZoneCalendar::databaseFolder().string()
-                  << "\nhint: --tz Europe/Berlin, --tz America/New_York or --tz UTC\n";
+        usageError("",
+                   "--tz: " + inQuotes(*globals.tz) +
+                       " names no zone of the time-zone database in " +
+                       platform::ZoneCalendar::databaseFolder().string(),
+                   closestZones(*globals.tz));
         return std::nullopt;
     } else {
         zone = *globals.tz;
     }
     if (!globals.locale.empty() && !platform::Region::knownLocale(globals.locale)) {
-        std::cerr << "error: --locale: not a known locale: " << globals.locale
-                  << "\nhint: --locale en_US or --locale de_DE\n";
+        usageError("", "--locale: not a known locale: " + inQuotes(globals.locale),
+                   "--locale en_US or --locale de_DE");
         return std::nullopt;
     }
     context.region = platform::Region::make(zone, globals.locale);

@@ -1,7 +1,9 @@
 #include "DemoFolder.h"
 
 #include "EntryJson.h"
+#include "WriteFailure.h"
 #include "model/WidgetSnapshot.h"
+#include "platform/foundation/Files.h"
 
 #include <fstream>
 #include <random>
@@ -131,23 +133,24 @@ std::string randomKey() {
 }
 
 bool write(const std::filesystem::path& file, const std::string& text, std::string* problem) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out && problem) *problem = "cannot write " + file.string();
-    return bool(out);
+    std::error_code reason;
+    if (platform::replaceAll(file, text, &reason)) return true;
+    if (problem)
+        *problem = unwrittenText(file, reason) + "\nhint: " + writeFailureHint(file, reason);
+    return false;
 }
 
 } // namespace
 
 bool writeDemoFolder(const std::filesystem::path& dir, platform::Instant now,
                      const platform::Region& region, std::string* problem) {
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
+    std::error_code made, error;
+    std::filesystem::create_directories(dir, made);
     if (!std::filesystem::is_directory(dir, error)) {
         if (problem)
-            *problem =
-                "cannot make the folder " + dir.string() + "\nhint: give a folder you can write to";
+            *problem = "cannot make the folder " + dir.string() +
+                       (made ? ": " + made.message() : std::string()) +
+                       "\nhint: give a folder you can write to";
         return false;
     }
     Moments moments = momentsAround(now, *region.calendar);

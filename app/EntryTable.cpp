@@ -32,12 +32,17 @@ std::string caption(const LarkspinEntry& entry) {
     return count == 0 ? entry.nothing() : std::to_string(count) + " due";
 }
 
-std::string joinedIds(const std::vector<std::string_view>& ids, std::size_t most = 4) {
+// Rows and meetings by title, as the widget shows them; the id only where a title is empty.
+std::string joinedTitles(const std::vector<std::string_view>& titles, std::size_t most = 4) {
     std::string text;
-    for (std::size_t i = 0; i < ids.size() && i < most; ++i)
-        text += (i ? " " : "") + std::string(ids[i]);
-    if (ids.size() > most) text += " +" + std::to_string(ids.size() - most);
+    for (std::size_t i = 0; i < titles.size() && i < most; ++i)
+        text += (i ? ", " : "") + std::string(titles[i]);
+    if (titles.size() > most) text += " +" + std::to_string(titles.size() - most);
     return text;
+}
+
+template <typename Item> std::string_view titleOf(const Item& item, std::string_view id) {
+    return item.title.empty() ? id : std::string_view(item.title);
 }
 
 void printLeftOut(std::ostream& out, const platform::Region& region, const char* title,
@@ -47,7 +52,7 @@ void printLeftOut(std::ostream& out, const platform::Region& region, const char*
     PeopleTable table({"from", "why"});
     for (const EntryDate& date : dates)
         table.add({localTime(region, date.date), causes(date)});
-    table.print(out);
+    table.print(out, terminalWidth());
 }
 
 } // namespace
@@ -64,17 +69,26 @@ void printTimelineTable(std::ostream& out, const std::vector<LarkspinEntry>& ent
         const EntryDate* date = planned(plan.dates, entry.date);
         std::vector<std::string_view> rows, coming;
         for (const WidgetReminder* reminder : entry.rows())
-            rows.push_back(reminder->id);
+            rows.push_back(titleOf(*reminder, reminder->id));
         for (const WidgetMeeting* meeting : entry.coming())
-            coming.push_back(meeting->event);
+            coming.push_back(titleOf(*meeting, meeting->event));
         table.add({std::to_string(i), localTime(region, entry.date), date ? causes(*date) : "",
-                   joinedIds(rows), caption(entry), joinedIds(coming)});
+                   joinedTitles(rows), caption(entry), joinedTitles(coming)});
     }
-    table.print(out);
+    table.print(out, terminalWidth());
     if (!leftOut) return;
     printLeftOut(out, region, "Left out, over the cap", plan.overCap);
     printLeftOut(out, region, "Left out, beyond the horizon", plan.beyondHorizon);
     printLeftOut(out, region, "Left out, passed", plan.passed);
+}
+
+void printTimelineDates(std::ostream& out, const std::vector<LarkspinEntry>& entries) {
+    if (entries.empty()) return;
+    const platform::Region& region = entries.front().region;
+    out << entries.size() << " dates, times in " << region.calendar->zone()
+        << "; asked again after the last\n";
+    for (const LarkspinEntry& entry : entries)
+        out << localTime(region, entry.date) << "\n";
 }
 
 void printEntryTable(std::ostream& out, const LarkspinEntry& entry) {
@@ -92,7 +106,7 @@ void printEntryTable(std::ostream& out, const LarkspinEntry& entry) {
             table.add({std::string(reminder->id), std::string(reminder->title),
                        entry.when(*reminder), entry.late(*reminder) ? "late" : "",
                        entry.lingering(reminder->id) ? "ticked" : ""});
-        table.print(out);
+        table.print(out, terminalWidth());
     }
     auto coming = entry.coming();
     if (!coming.empty()) {
@@ -101,6 +115,6 @@ void printEntryTable(std::ostream& out, const LarkspinEntry& entry) {
         for (const WidgetMeeting* meeting : coming)
             table.add({std::string(meeting->event), std::string(meeting->title),
                        entry.span(*meeting), entry.soon(*meeting) ? "soon" : ""});
-        table.print(out);
+        table.print(out, terminalWidth());
     }
 }

@@ -28,6 +28,10 @@ bool forPeople() {
     return terminal() && !asked();
 }
 
+bool outputIsTerminal() {
+    return terminal();
+}
+
 bool prettyJson() {
     return terminal();
 }

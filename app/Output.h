@@ -9,6 +9,8 @@ void askForJson(bool json);
 bool jsonAsked();
 bool forPeople();
 bool prettyJson();
+// Whether standard output is a terminal, where bytes that are no text must not go.
+bool outputIsTerminal();
 
 // The text of an answer: UTF-8, a broken byte replaced rather than thrown on.
 std::string jsonText(const nlohmann::ordered_json& json);

@@ -33,27 +33,56 @@ std::string lower(std::string_view text) {
 
 } // namespace
 
+namespace {
+
+// How far a candidate is from what was typed; a cut-short word ("--fam" for "--family") is as
+// good as one slip.
+std::size_t slips(const std::string& typed, std::string_view candidate) {
+    std::string wanted = lower(candidate);
+    std::size_t d = distance(typed, wanted);
+    if (wanted.size() > typed.size() && wanted.starts_with(typed) &&
+        typed.find_first_not_of('-') != std::string::npos && typed.size() >= 3)
+        d = std::min<std::size_t>(d, 1);
+    return d;
+}
+
+// Up to one slip in three letters, at least one, at most three.
+std::size_t allowedSlips(const std::string& typed) {
+    std::size_t letters = typed.size() - std::min(typed.find_first_not_of('-'), typed.size());
+    return std::clamp<std::size_t>(letters / 3, 1, 3);
+}
+
+} // namespace
+
+std::vector<std::string>
+closestWords(std::string_view word, const std::vector<std::string>& candidates, std::size_t most) {
+    std::string typed = lower(word);
+    std::size_t allowed = allowedSlips(typed);
+    std::vector<std::pair<std::size_t, std::string>> close;
+    for (const std::string& candidate : candidates) {
+        std::size_t d = slips(typed, candidate);
+        if (d > 0 && d <= allowed) close.emplace_back(d, candidate);
+    }
+    std::stable_sort(close.begin(), close.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> words;
+    for (auto& [d, candidate] : close) {
+        if (words.size() == most) break;
+        if (std::find(words.begin(), words.end(), candidate) == words.end())
+            words.push_back(std::move(candidate));
+    }
+    return words;
+}
+
 std::optional<std::string> closestWord(std::string_view word,
                                        const std::vector<std::string>& candidates) {
+    // The single closest, or none when an exact match says the word was not mistyped at all.
     std::string typed = lower(word);
-    std::optional<std::string> best;
-    std::size_t bestDistance = 0;
-    for (const std::string& candidate : candidates) {
-        std::size_t d = distance(typed, lower(candidate));
-        // A cut-short word ("--fam" for "--family") is as good as one slip.
-        if (candidate.size() > typed.size() && lower(candidate).starts_with(typed) &&
-            typed.find_first_not_of('-') != std::string::npos && typed.size() >= 3)
-            d = std::min<std::size_t>(d, 1);
-        if (!best || d < bestDistance) {
-            best = candidate;
-            bestDistance = d;
-        }
-    }
-    // Up to one slip in three letters, at least one, at most three.
-    std::size_t letters = typed.size() - std::min(typed.find_first_not_of('-'), typed.size());
-    std::size_t allowed = std::clamp<std::size_t>(letters / 3, 1, 3);
-    if (!best || bestDistance == 0 || bestDistance > allowed) return std::nullopt;
-    return best;
+    for (const std::string& candidate : candidates)
+        if (lower(candidate) == typed) return std::nullopt;
+    auto words = closestWords(word, candidates, 1);
+    if (words.empty()) return std::nullopt;
+    return words.front();
 }
 
 std::string didYouMean(std::string_view word, const std::vector<std::string>& candidates,

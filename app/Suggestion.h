@@ -9,6 +9,10 @@
 std::optional<std::string> closestWord(std::string_view word,
                                        const std::vector<std::string>& candidates);
 
+// Up to `most` candidates close enough to be worth saying, the closest first.
+std::vector<std::string> closestWords(std::string_view word,
+                                      const std::vector<std::string>& candidates, std::size_t most);
+
 // "hint: did you mean 'X'?" text for a word, else `otherwise`.
 std::string didYouMean(std::string_view word, const std::vector<std::string>& candidates,
                        std::string_view otherwise);

@@ -16,5 +16,11 @@ struct TextPosition {
 
 TextPosition positionOf(std::string_view text, std::size_t offset);
 
-// Where the bytes stop being JSON, or none when they are JSON.
-std::optional<std::size_t> syntaxFaultOffset(std::string_view bytes);
+// Where and why bytes are not JSON a reader can take: broken syntax, or a number no double holds.
+struct SyntaxFault {
+    std::size_t offset = 0; // bytes from the start
+    std::string what;       // "the number is out of range", or empty for broken syntax
+};
+
+// The first such fault, or none when the bytes are JSON.
+std::optional<SyntaxFault> syntaxFaultOf(std::string_view bytes);

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the readers of done.json, ticks.json and key.txt. A tick table that
-// reads must write and read back the same; a key read once is already trimmed.
+// reads must write and read back the same; a key read is trimmed.
 #include "model/Decoding.h"
+#include "platform/foundation/UnicodeText.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -27,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    if (auto key = larkspin::decodeKey(bytes)) {
-        auto again = larkspin::decodeKey(*key);
-        if (!again || *again != *key) std::abort();
-    }
+    // Trimmed of white space and newlines at both ends; a byte-order mark counts only as the
+    // file's first bytes, so one after leading spaces stays part of the key.
+    if (auto key = larkspin::decodeKey(bytes))
+        if (platform::trimmingWhitespaceAndNewlines(*key) != *key) std::abort();
     return 0;
 }

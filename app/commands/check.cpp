@@ -28,17 +28,22 @@ const char* statusName(FileCheck::Status status) {
     return "unusable";
 }
 
-// Where a file that is not JSON at all stops being JSON.
+// Where a file stops being JSON a reader can take, and why when it is not the syntax.
+struct FaultPlace {
+    TextPosition at;
+    std::string what;
+};
+
 // The decoder may meet the fault deep inside a value; the position is where the syntax breaks,
 // in the bytes the check's own read kept.
-std::optional<TextPosition> syntaxFault(const FileCheck& check) {
+std::optional<FaultPlace> syntaxFault(const FileCheck& check) {
     if (!check.fault || !check.content) return std::nullopt;
-    auto offset = syntaxFaultOffset(check.content->view());
-    if (!offset) return std::nullopt;
-    return positionOf(check.content->view(), *offset);
+    auto fault = syntaxFaultOf(check.content->view());
+    if (!fault) return std::nullopt;
+    return FaultPlace{positionOf(check.content->view(), fault->offset), fault->what};
 }
 
-Json toJson(const FileCheck& check, const std::optional<TextPosition>& at) {
+Json toJson(const FileCheck& check, const std::optional<FaultPlace>& place) {
     Json file = {{"file", check.file}, {"status", statusName(check.status)}};
     if (check.version) file["version"] = *check.version;
     if (check.status == FileCheck::Status::Unusable) file["reason"] = check.reason;
@@ -46,15 +51,16 @@ Json toJson(const FileCheck& check, const std::optional<TextPosition>& at) {
         file["fault"] = {{"path", check.fault->path},
                          {"expected", check.fault->expected},
                          {"found", check.fault->found}};
-    if (at) {
-        file["line"] = at->line;
-        file["column"] = at->column;
-        file["offset"] = at->offset;
+    if (place) {
+        file["line"] = place->at.line;
+        file["column"] = place->at.column;
+        file["offset"] = place->at.offset;
+        if (!place->what.empty()) file["problem"] = place->what;
     }
     return file;
 }
 
-std::string sentence(const FileCheck& check, const std::optional<TextPosition>& at) {
+std::string sentence(const FileCheck& check, const std::optional<FaultPlace>& place) {
     switch (check.status) {
     case FileCheck::Status::Ok:
         return check.file + ": ok";
@@ -64,10 +70,12 @@ std::string sentence(const FileCheck& check, const std::optional<TextPosition>& 
         break;
     }
     std::string text = check.file + ": not used: " + check.reason;
-    if (at)
-        text += "\n    line " + std::to_string(at->line) + ", column " +
-                std::to_string(at->column) + ":\n    " + at->excerpt + "\n    " +
-                std::string(at->caret, ' ') + "^";
+    if (place) {
+        const TextPosition& at = place->at;
+        text += "\n    line " + std::to_string(at.line) + ", column " + std::to_string(at.column) +
+                (place->what.empty() ? "" : ": " + place->what) + ":\n    " + at.excerpt +
+                "\n    " + std::string(at.caret, ' ') + "^";
+    }
     return text;
 }
 
@@ -118,7 +126,7 @@ std::function<Exit(Context&)> setupCheck(CLI::App&) {
         bool usable = true;
         for (const FileCheck& check : checks)
             usable = usable && check.status != FileCheck::Status::Unusable;
-        std::vector<std::optional<TextPosition>> positions;
+        std::vector<std::optional<FaultPlace>> positions;
         for (const FileCheck& check : checks)
             positions.push_back(syntaxFault(check));
         if (jsonAsked()) {

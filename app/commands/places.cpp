@@ -40,7 +40,7 @@ std::function<Exit(Context&)> setupPlaces(CLI::App& sub) {
             PeopleTable table({"id", "name"});
             for (const larkspin::ReminderPlaceEntity& entity : entities)
                 table.add({entity.id, entity.displayRepresentation().title});
-            table.print(std::cout);
+            table.print(std::cout, terminalWidth());
             return Exit::Done;
         }
         nlohmann::ordered_json answer = nlohmann::ordered_json::array();

@@ -1,9 +1,11 @@
 #include "Command.h"
 #include "EntryJson.h"
+#include "Output.h"
 #include "Say.h"
 #include "Suggestion.h"
 #include "UnusedFileNote.h"
 #include "WidgetKinds.h"
+#include "WriteFailure.h"
 #include "bundle/LarkspinMacWidgets.h"
 #include "platform/foundation/Files.h"
 #include "platform/ui/render/WidgetRenderer.h"
@@ -119,8 +121,9 @@ widgetOfKind(const std::vector<platform::WidgetConfiguration>& widgets, const st
 }
 
 bool writeFile(const std::filesystem::path& file, std::string_view bytes) {
-    if (platform::replaceAll(file, bytes)) return true;
-    std::cerr << "error: render: cannot write " << file.string() << "\n";
+    std::error_code reason;
+    if (platform::replaceAll(file, bytes, &reason)) return true;
+    cannotWrite("render", file, reason);
     return false;
 }
 
@@ -293,6 +296,15 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
         if (!widget->supports(*family))
             return usage(options->kind + " is not offered at " + options->family,
                          "the gallery command lists each widget's families");
+        if (options->tree && (!options->out.empty() || !options->outDir.empty()))
+            return usage("--tree and --out exclude each other: --tree prints the view tree as "
+                         "JSON, --out draws the picture",
+                         "give one of them: larkspin-widgets render " + options->kind +
+                             " --family " + options->family + " --tree");
+        if (options->out == "-" && outputIsTerminal())
+            return usage("--out - writes the picture's bytes, and standard output is a terminal",
+                         "send them to a file or a program: --out - > " + options->kind +
+                             ".png, or --out " + options->kind + ".png");
         auto mode = modeOf(options->motion);
         if (!mode) return Exit::Usage;
         if (wantsMotion(options->motion))

@@ -181,8 +181,10 @@ std::function<Exit(Context&)> setupServe(CLI::App& sub) {
     auto options = std::make_shared<ServeOptions>();
     sub.add_option("--host", options->host,
                    "Address to listen on (default 127.0.0.1: this machine only)");
-    sub.add_option("--port", options->port, "Port to listen on (default 8787; 0: any free port)")
-        ->check(CLI::Range(0, 65535));
+    // The range is said in the description: CLI11 would add its own words to the value's name.
+    sub.add_option("--port", options->port,
+                   "Port to listen on, 0 to 65535 (default 8787; 0: any free port)")
+        ->check(CLI::Range(0, 65535).description(""));
     sub.add_flag("--demo", options->demo,
                  "Use a fresh temporary shared folder filled with the demo first");
     sub.add_flag("--open-links", options->openLinks, "Hand opened deep links to xdg-open as well");

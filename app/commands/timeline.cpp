@@ -54,7 +54,9 @@ std::function<Exit(Context&)> setupTimeline(CLI::App& sub) {
         // Coming Up and Quick Actions always show "today"; so does Today without a list.
         std::string place = options->place.value_or("today");
         larkspin::LarkspinTimeline timelines(*context.store, context.region);
-        if (forPeople()) {
+        if (forPeople() && options->dates) {
+            printTimelineDates(std::cout, timelines.explain(place).entries);
+        } else if (forPeople()) {
             auto explained = timelines.explain(place);
             printTimelineTable(std::cout, explained.entries, explained.plan, options->explain);
         } else if (options->explain) {

@@ -102,10 +102,13 @@ TickOutcome WidgetStore::toggleLocked(const std::filesystem::path& shared,
         outcome.at = now;
     }
     auto encoded = encodeTicks(ticks);
-    if (!encoded || !platform::replaceAll(file, *encoded)) {
+    std::error_code writeError;
+    if (!encoded || !platform::replaceAll(file, *encoded, &writeError)) {
         outcome.result = TickOutcome::Result::notWritten;
         outcome.at = 0;
         outcome.why = "ticks.json could not be written";
+        outcome.unwritten = file;
+        outcome.writeError = writeError;
         return remember(std::move(outcome));
     }
     holdWrittenTicks(std::move(ticks));

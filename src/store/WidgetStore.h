@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace larkspin {
@@ -21,6 +22,9 @@ struct TickOutcome {
     Result result = Result::notWritten;
     double at = 0;   // ticked: the tick's time in ms
     std::string why; // notWritten: why nothing was recorded
+    // notWritten because the write failed: the file and the system's reason.
+    std::optional<std::filesystem::path> unwritten;
+    std::error_code writeError;
     // An unreadable ticks.json was renamed to this before the new table was written, so that
     // nothing a person had is destroyed.
     std::optional<std::filesystem::path> keptAside;

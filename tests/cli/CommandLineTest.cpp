@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -57,10 +58,15 @@ TEST_F(CommandLine, EachMistakeGetsItsOwnAnswer) {
          "error: render: --scheme: 'purple' is not light or dark"},
         {"help timelin", 2, "error: help: no command is named 'timelin'\nhint: did you mean"},
         {"--no-folder check", 2, "error: --folder and --no-folder exclude each other"},
-        {"--tz Mars/Base placeholder", 2, "error: --tz: Mars/Base names no zone"},
+        {"--tz Mars/Base placeholder", 2, "error: --tz: 'Mars/Base' names no zone"},
         {"tick nobody", 0, "warning: tick: no reminder has the id 'nobody' in widgets.json"},
         {"timeline today > /dev/full", 1,
          "error: timeline: could not write the answer: No space left on device"},
+        {"render today --family small --out /nonexistent/x.png", 1,
+         "error: render: /nonexistent/x.png could not be written: No such file or directory\n"
+         "hint: the folder /nonexistent does not exist"},
+        {"demo-folder /proc/self", 1,
+         "error: demo-folder: /proc/self/widgets.json could not be written: "},
     };
     for (const Mistake& mistake : mistakes) {
         std::string line = mistake.line.empty() ? "" : at() + mistake.line;
@@ -69,6 +75,53 @@ TEST_F(CommandLine, EachMistakeGetsItsOwnAnswer) {
         EXPECT_TRUE(outcome.err.starts_with(mistake.err)) << line << "\n" << outcome.err;
         if (mistake.status == 2) EXPECT_EQ(outcome.out, "") << line;
     }
+}
+
+// Slips of options and times, said in the one style: an error line naming the value, then a hint
+// line; nothing in CLI11's own words.
+TEST_F(CommandLine, OptionAndTimeSlipsAreSaidInTheOneStyle) {
+    struct Slip {
+        std::string line;
+        std::vector<std::string> said;
+    };
+    const std::string folder = "--folder '" + this->folder.string() + "' ";
+    const Slip slips[] = {
+        {"timeline today --folder",
+         {"error: timeline: --folder needs a value\nhint: --folder DIR"}},
+        {"--locale timeline today",
+         {"error: --locale needs a value before the command\nhint: --locale ID"}},
+        {"--json timeline today --bogus", {"error: timeline: unknown option '--bogus'"}},
+        {folder + "timeline today --folder /tmp", {"error: timeline: --folder is given twice"}},
+        {"serve --port 70000",
+         {"error: serve: --port: not a valid value: '70000'\nhint: --port PORT"}},
+        {"placeholder today",
+         {"error: placeholder: placeholder takes no argument, not 'today'\nhint: e.g. "
+          "larkspin-widgets placeholder"}},
+        {"--tz Europe/Berln placeholder",
+         {"names no zone", "\nhint: did you mean 'Europe/Berlin'"}},
+        {"--tz Berlin placeholder", {"\nhint: did you mean 'Europe/Berlin'"}},
+        {"--now 2026-12-12T10:00 placeholder",
+         {"error: --now 2026-12-12T10:00 has no offset",
+          "\nhint: add the offset of its zone, e.g. --now 2026-12-12T10:00+01:00"}},
+        {"--now 99999999999999999999 placeholder",
+         {"error: --now 99999999999999999999 is outside the years 1 to 9999\nhint: "}},
+        {"--now 0000-12-31T23:00:00Z placeholder", {"is outside the years 1 to 9999"}},
+        {"--now -62135596800001 placeholder", {"is outside the years 1 to 9999"}},
+    };
+    for (const Slip& slip : slips) {
+        Outcome outcome = runProgram(slip.line);
+        EXPECT_EQ(outcome.status, 2) << slip.line << "\n" << outcome.err;
+        EXPECT_EQ(outcome.out, "") << slip.line;
+        for (const std::string& words : slip.said)
+            EXPECT_NE(outcome.err.find(words), std::string::npos) << slip.line << "\n"
+                                                                  << outcome.err;
+        EXPECT_TRUE(outcome.err.starts_with("error: ")) << outcome.err;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 2) << outcome.err;
+        EXPECT_NE(outcome.err.find("\nhint: "), std::string::npos) << outcome.err;
+    }
+    // The first and last instants of those years are taken.
+    for (const char* now : {"0001-01-01T00:00:00Z", "9999-12-31T23:59:59Z", "-62135596800000"})
+        EXPECT_EQ(runProgram(std::string("--now ") + now + " placeholder").status, 0) << now;
 }
 
 TEST_F(CommandLine, HelpTeachesEveryCommand) {

@@ -76,6 +76,32 @@ TEST(LinkCommand, PrintsTheLink) {
               "larkspin://widget/note?key=k\n");
 }
 
+// Any action forms its link, as the link function does; one no widget opens is said on stderr.
+TEST(LinkCommand, WarnsOfActionsNoWidgetOpens) {
+    struct Case {
+        const char* action;
+        const char* out;
+        const char* warned; // empty: nothing said
+    };
+    for (const Case& c : std::vector<Case>{
+             {"event", "larkspin://widget/event?key=\n", ""},
+             {"evnt", "larkspin://widget/evnt?key=\n",
+              "warning: link: no widget opens 'evnt'; did you mean 'event'?\n"},
+             {"notes", "larkspin://widget/notes?key=\n", "did you mean 'note'?"},
+             {"calendar", "larkspin://widget/calendar?key=\n",
+              "no widget opens 'calendar'; the widgets open reminders, event, meetings"},
+         }) {
+        Outcome r = run({"link", c.action});
+        EXPECT_EQ(r.exit, 0) << c.action;
+        EXPECT_EQ(r.out, c.out);
+        if (*c.warned) {
+            EXPECT_NE(r.err.find(c.warned), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err, "");
+        }
+    }
+}
+
 TEST(LinkCommand, WrongCommandLines) {
     for (const auto& args : std::vector<std::vector<std::string>>{
              {"link"}, {"link", "a", "--bogus"}, {"link", "a", "--key"}, {"bogus"}}) {
@@ -122,6 +148,21 @@ TEST_F(SharedFolderCommand, CheckNamesEachFilesFault) {
         << words.err;
 }
 
+// A number no double holds is a fault with a place, not a crash: said where and why.
+TEST_F(SharedFolderCommand, CheckPlacesANumberOutOfRange) {
+    write("widgets.json", "{\"v\": 1,\n \"at\": 1e400, \"reminders\": [], \"words\": {}}");
+    Outcome words = run({"check", "--folder", folder});
+    EXPECT_EQ(words.exit, 1) << words.err;
+    EXPECT_NE(words.err.find("line 2, column 8: the number is out of range"), std::string::npos)
+        << words.err;
+    Outcome json = run({"check", "--json", "--folder", folder});
+    EXPECT_EQ(json.exit, 1) << json.err;
+    auto file = nlohmann::json::parse(json.out)["files"][0];
+    EXPECT_EQ(file["line"], 2);
+    EXPECT_EQ(file["column"], 8);
+    EXPECT_EQ(file["problem"], "the number is out of range");
+}
+
 TEST_F(SharedFolderCommand, CheckSaysVersionsAndMissingFolders) {
     write("widgets.json", R"({"v":2,"at":0,"reminders":[],"words":{}})");
     write("key.txt", "k\xff");
@@ -163,7 +204,7 @@ TEST_F(SharedFolderCommand, CheckAndTickRefuseFilesThatAreNotSaneFiles) {
 }
 
 // Nothing a person had is destroyed, and a tick that was not written is not reported as done.
-TEST_F(SharedFolderCommand, TickKeepsAnUnreadableTableAsideAndFailsLoudly) {
+TEST_F(SharedFolderCommand, TickKeepsAnUnreadableTableAside) {
     write("ticks.json", "{\"r0\": 17");
     Outcome kept = run({"tick", "r1", "--folder", folder, "--now", "1765530000000"});
     EXPECT_EQ(kept.exit, 0) << kept.err;
@@ -175,12 +216,51 @@ TEST_F(SharedFolderCommand, TickKeepsAnUnreadableTableAsideAndFailsLoudly) {
     EXPECT_NE(kept.err.find(aside), std::string::npos) << kept.err;
     std::ifstream old(aside);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "{\"r0\": 17");
+}
 
-    Outcome refused = run({"tick", "r1", "--folder", "/proc/self", "--now", "1765530000000"});
-    EXPECT_EQ(refused.exit, 1);
-    EXPECT_TRUE(refused.out.empty());
-    EXPECT_NE(refused.err.find("ticks.json could not be written"), std::string::npos)
-        << refused.err;
+// tick says one true thing: a slip of the line (exit 2), a "no" with the file, the reason and a
+// hint (exit 1), or the tick with the reloads it caused; never a reload when nothing was written.
+TEST_F(SharedFolderCommand, TickSpeaksOnceAndTruly) {
+    struct Case {
+        std::vector<std::string> args;
+        int exit;
+        std::vector<std::string> said;
+    };
+    const std::string proc = "/proc/self";
+    for (const Case& c : std::vector<Case>{
+             {{"tick", ""}, 2, {"error: tick: an empty id records nothing\nhint: "}},
+             {{"tick", "", "--folder", proc}, 2, {"an empty id records nothing"}},
+             {{"--no-folder", "tick", "r1"}, 1, {"nothing was recorded: no shared folder"}},
+             {{"tick", "r1", "--folder", (folder / "absent").string()},
+              1,
+              {"nothing was recorded: no shared folder"}},
+             {{"tick", "r1", "--folder", proc},
+              1,
+              {"error: tick: nothing was recorded: /proc/self/ticks.json could not be written: ",
+               "\nhint: "}},
+         }) {
+        Outcome r = run(c.args);
+        std::string line = c.args.size() > 1 ? c.args[1] : "";
+        EXPECT_EQ(r.exit, c.exit) << line << r.err;
+        EXPECT_TRUE(r.out.empty()) << line;
+        for (const std::string& words : c.said)
+            EXPECT_NE(r.err.find(words), std::string::npos) << line << r.err;
+        EXPECT_EQ(r.err.find("reloaded"), std::string::npos) << line << r.err;
+        EXPECT_EQ(r.err.find("recorded all the same"), std::string::npos) << line << r.err;
+    }
+}
+
+// An id no reminder has is recorded all the same (the host app may know more reminders), with the
+// closest ids of the snapshot offered.
+TEST_F(SharedFolderCommand, TickOffersTheClosestIdsForAnUnknownOne) {
+    ASSERT_EQ(run({"demo-folder", folder, "--now", "1765530000000"}).exit, 0);
+    Outcome typo = run({"tick", "r-dentst", "--folder", folder, "--now", "1765530000000"});
+    EXPECT_EQ(typo.exit, 0) << typo.err;
+    EXPECT_EQ(nlohmann::json::parse(typo.out)["ticked"], true);
+    EXPECT_NE(typo.err.find("did you mean 'r-dentist'?"), std::string::npos) << typo.err;
+    EXPECT_NE(typo.err.find("reloaded"), std::string::npos) << typo.err;
+    Outcome known = run({"tick", "r-dentist", "--folder", folder, "--now", "1765530000000"});
+    EXPECT_EQ(known.err.find("warning"), std::string::npos) << known.err;
 }
 
 TEST_F(SharedFolderCommand, TickRecordsAndUndoes) {
@@ -193,7 +273,6 @@ TEST_F(SharedFolderCommand, TickRecordsAndUndoes) {
     EXPECT_EQ(nlohmann::json::parse(undo.out)["ticked"], false);
     std::ifstream again(folder / "ticks.json");
     EXPECT_EQ(nlohmann::json::parse(again), nlohmann::json::object());
-    EXPECT_EQ(run({"tick", "--no-folder", "r1"}).exit, 0);
     EXPECT_EQ(run({"tick"}).exit, 2);
 }
 

@@ -14,7 +14,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/larkspin-widgets bin/larkspin-widgets-draw; do
   [[ -x $prefix/$file ]] || fail "$file is not installed"
 done
-for file in share/man/man1/larkspin-widgets.1 \
+for file in share/man/man1/larkspin-widgets.1.gz share/man/man1/larkspin-widgets-draw.1.gz \
             share/bash-completion/completions/larkspin-widgets \
             share/zsh/vendor-completions/_larkspin-widgets \
             share/fish/vendor_completions.d/larkspin-widgets.fish; do
@@ -26,9 +26,9 @@ done
 "$prefix/bin/larkspin-widgets" render --help | grep -q -- '--family' || fail "render --help"
 
 # The man page names every command and the options only the drawing program knows.
-man=$prefix/share/man/man1/larkspin-widgets.1
+man=$prefix/share/man/man1/larkspin-widgets.1.gz
 for word in timeline entry render check 'demo\\-folder' '\\-\\-out\\-dir' '\\-\\-force' 'EXIT STATUS'; do
-  grep -q -- "$word" "$man" || fail "man page lacks $word"
+  zcat "$man" | grep -q -- "$word" || fail "man page lacks $word"
 done
 
 # Each shell's script is one it can read (where that shell is installed).
@@ -47,6 +47,10 @@ expect() { # expect WORD -- WORDS...: WORD is among the completions of WORDS
   local want=$1; shift 2
   complete_line "$@" | grep -qx -- "$want" || fail "completing '$*' does not offer $want"
 }
+reject() { # reject WORD -- WORDS...: WORD is not among the completions of WORDS
+  local unwanted=$1; shift 2
+  ! complete_line "$@" | grep -qx -- "$unwanted" || fail "completing '$*' offers $unwanted"
+}
 expect timeline -- timel
 expect --dates -- timeline today --da
 expect --family -- render today --fam
@@ -55,4 +59,21 @@ expect dark -- render --all --scheme d
 expect comingUp -- entry com
 expect --folder -- --fo
 expect render -- help ren
+# It keeps going: after flags, which take no value, and after options with their values.
+expect --explain -- timeline today --dates --
+expect today -- --json timeline tod
+reject gallery -- --json timeline ''
+expect --scheme -- render today --family small --sch
+expect --json -- --folder /tmp --now 1765530000000 timeline today --
+expect --place -- --no-folder entry today --pl
+# Value choices: modes, kinds, locales and the zones of the system's database.
+expect accented -- render today --mode acc
+expect actions -- render act
+expect de -- --locale d
+expect en_XA -- timeline today --locale en_X
+if [[ -f ${TZDIR:-/usr/share/zoneinfo}/Europe/Berlin ]]; then
+  expect Europe/Berlin -- --tz Europe/Berl
+  expect Europe/Berlin -- timeline today --tz Europe/Ber
+fi
+reject --explain -- timeline today --place ''
 echo "install test passed"

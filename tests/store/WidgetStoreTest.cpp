@@ -224,6 +224,8 @@ TEST_F(WidgetStoreTest, ToggleSaysWhatItDid) {
     TickOutcome failed = refused.toggle("a");
     EXPECT_EQ(failed.result, Result::notWritten);
     EXPECT_EQ(failed.why, "ticks.json could not be written");
+    EXPECT_EQ(failed.unwritten, fs::path("/proc/self/ticks.json"));
+    EXPECT_TRUE(failed.writeError) << "the system's reason is kept";
     EXPECT_EQ(refused.lastToggle()->why, failed.why);
 }
 

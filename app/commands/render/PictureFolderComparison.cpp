@@ -2,6 +2,7 @@
 
 #include "EntryJson.h"
 #include "Exit.h"
+#include "WriteFailure.h"
 #include "platform/foundation/Files.h"
 
 #include <algorithm>
@@ -124,8 +125,9 @@ std::string report(const std::vector<ComparedPicture>& pictures, const fs::path&
 }
 
 bool write(const fs::path& file, std::string_view bytes, std::string& problem) {
-    if (platform::replaceAll(file, bytes)) return true;
-    problem = "cannot write " + file.string();
+    std::error_code reason;
+    if (platform::replaceAll(file, bytes, &reason)) return true;
+    problem = unwrittenText(file, reason) + "\nhint: " + writeFailureHint(file, reason);
     return false;
 }
 

@@ -2,6 +2,7 @@
 #include "RenderMotion.h"
 
 #include "EntryJson.h"
+#include "WriteFailure.h"
 #include "platform/foundation/Files.h"
 #include "platform/ui/render/ContactSheet.h"
 #include "platform/ui/render/TransitionCurve.h"
@@ -43,8 +44,13 @@ Exit usage(const std::string& reason, const std::string& hint) {
 }
 
 bool write(const std::filesystem::path& file, std::string_view bytes) {
-    if (!bytes.empty() && platform::replaceAll(file, bytes)) return true;
-    std::cerr << "error: render: cannot write " << file.string() << "\n";
+    if (bytes.empty()) {
+        std::cerr << "error: render: the picture for " << file.string() << " could not be made\n";
+        return false;
+    }
+    std::error_code reason;
+    if (platform::replaceAll(file, bytes, &reason)) return true;
+    cannotWrite("render", file, reason);
     return false;
 }
 

@@ -5,9 +5,11 @@
 namespace ui = platform::ui;
 
 void addMotionOptions(CLI::App& sub, MotionOptions& options) {
-    sub.add_option("--mode", options.mode, "fullColor, accented or vibrant (default fullColor)");
+    sub.add_option("--mode", options.mode, "fullColor, accented or vibrant (default fullColor)")
+        ->type_name("fullColor|accented|vibrant");
     sub.add_option("--modes", options.modes,
-                   "With --all: 'all' adds the accented and vibrant modes");
+                   "With --all: 'all' adds the accented and vibrant modes")
+        ->type_name("all");
     sub.add_option("--to-entry", options.toEntry, "Draw the transition from --entry to this entry");
     sub.add_option("--progress", options.progress,
                    "With --to-entry: the moment of the transition, 0 to 1");

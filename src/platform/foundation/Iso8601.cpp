@@ -70,7 +70,8 @@ std::string iso8601Utc(Instant at) {
     if (!std::isfinite(at.seconds) || std::fabs(at.seconds) > 1e15) return "?";
     cctz::time_point<cctz::seconds> whole(
         cctz::seconds(static_cast<long long>(std::floor(at.seconds))));
-    return cctz::format("%Y-%m-%dT%H:%M:%SZ", whole, cctz::utc_time_zone());
+    // Four digits for every year, so that what is written is read back ("0200", not "200").
+    return cctz::format("%E4Y-%m-%dT%H:%M:%SZ", whole, cctz::utc_time_zone());
 }
 
 } // namespace platform

@@ -133,6 +133,8 @@ std::optional<std::vector<QueryItem>> UrlComponents::queryItems() const {
 std::optional<std::string> UrlComponents::url() const {
     if (!scheme.empty() && !isScheme(scheme)) return std::nullopt;
     if (!host.empty() && !path.empty() && path.front() != '/') return std::nullopt;
+    // Without a host, a path starting "//" would be read back as a host ("a:" + "//b").
+    if (host.empty() && path.starts_with("//")) return std::nullopt;
     if (query_ && !isEncodedQuery(*query_)) return std::nullopt;
     std::string url;
     if (!scheme.empty()) url += scheme + ":";

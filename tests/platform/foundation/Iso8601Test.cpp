@@ -69,4 +69,9 @@ TEST(Iso8601, UtcIsWrittenToTheSecond) {
     EXPECT_EQ(platform::iso8601Utc(Instant{tenUtc + 0.75}), "2026-12-12T10:00:00Z");
     EXPECT_EQ(platform::iso8601Utc(Instant{1765530}), "1970-01-21T10:25:30Z");
     EXPECT_EQ(platform::iso8601Utc(Instant{-0.5}), "1969-12-31T23:59:59Z");
+    // Every year in four digits, as it is read.
+    auto early = instantFromIso8601("0201-01-01T00:30+01:00");
+    ASSERT_TRUE(early);
+    EXPECT_EQ(platform::iso8601Utc(*early), "0200-12-31T23:30:00Z");
+    EXPECT_TRUE(instantFromIso8601(platform::iso8601Utc(*early)));
 }

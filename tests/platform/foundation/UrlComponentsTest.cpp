@@ -60,6 +60,14 @@ TEST(UrlComponents, PartsThatFormNoUrl) {
     EXPECT_FALSE(parts.url());
     parts.setPercentEncodedQuery("a%2");
     EXPECT_FALSE(parts.url());
+    // No host and a path that would read as one: "a:" + "//b" is a://b, host b.
+    parts.setPercentEncodedQuery(std::nullopt);
+    parts.host = "";
+    parts.path = "//b";
+    EXPECT_FALSE(parts.url());
+    auto emptyHost = UrlComponents::parse("a:////b");
+    ASSERT_TRUE(emptyHost);
+    EXPECT_FALSE(emptyHost->url());
     EXPECT_FALSE(UrlComponents::parse("no scheme"));
     EXPECT_FALSE(UrlComponents::percentDecode("%G0"));
 }
