@@ -201,7 +201,9 @@ TEST(TextScripts, TheAuditNamesCutAndClippedTextsWithTheirWidths) {
     EXPECT_EQ(found[0].path, "Rows/Text[0]");
     EXPECT_TRUE(found[0].truncated);
     EXPECT_FALSE(found[0].clipped);
-    EXPECT_EQ(found[0].had, 140);
+    // Cut where a character ends: the line takes at most the width offered.
+    EXPECT_LE(found[0].had, 140);
+    EXPECT_GT(found[0].had, 130);
     EXPECT_GT(found[0].needed, 200);
     EXPECT_EQ(found[0].lines, 1);
 
