@@ -298,6 +298,7 @@ TextMetrics PangoTextMeasurer::measureText(const TextRequest& request) const {
     m.firstBaseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
     m.lines = pango_layout_get_line_count(layout);
     m.truncated = set.cut || pango_layout_is_ellipsized(layout);
+    if (set.cut) m.shown = pango_layout_get_text(layout);
     set.metrics = m;
     return m;
 }
