@@ -6,6 +6,7 @@
 #include "platform/foundation/Files.h"
 
 #include <fstream>
+#include <map>
 #include <random>
 
 namespace {
@@ -59,9 +60,48 @@ Json meeting(const char* event, const char* title, double start, double end) {
     return json;
 }
 
+// The host app's word for tomorrow, by language: the extension's own table has none, as its
+// fallback is meant to stay English.
+std::string tomorrowWord(const platform::Region& region) {
+    static const std::map<std::string, std::string, std::less<>> byLanguage = {
+        {"ar", "غدًا"},    {"de", "Morgen"}, {"es", "Mañana"},   {"fr", "Demain"},
+        {"he", "מחר"},    {"it", "Domani"}, {"ja", "明日"},     {"ko", "내일"},
+        {"nl", "Morgen"}, {"pt", "Amanhã"}, {"sv", "I morgon"}, {"zh", "明天"},
+    };
+    // A pseudolocale makes up every text, this one too.
+    std::string made = region.L("Tomorrow");
+    if (made != "Tomorrow") return made;
+    const std::string locale = region.formats->locale();
+    auto found = byLanguage.find(std::string_view(locale).substr(0, locale.find_first_of("_-")));
+    return found == byLanguage.end() ? made : found->second;
+}
+
+// Every word key in the user's language, as the host app writes them. The demo takes the
+// extension's own translations of the English texts, which the host app shares.
+Json hostWords(const platform::Region& region) {
+    static const std::pair<const char*, const char*> english[] = {
+        {"today", "Today"},
+        {"open", "Open Larkspin"},
+        {"noReminders", "No Reminders"},
+        {"nothingDue", "Nothing due today"},
+        {"tomorrow", "Tomorrow"},
+        {"comingUp", "Coming up"},
+        {"takeNotes", "Take Notes"},
+        {"connect", "Connect a Calendar"},
+        {"noEvents", "No events today"},
+        {"newMeeting", "New Meeting"},
+        {"newNote", "New Note"},
+        {"ramble", "Ramble"},
+    };
+    Json words = Json::object();
+    for (auto [key, text] : english)
+        words[key] = std::string_view(key) == "tomorrow" ? tomorrowWord(region) : region.L(text);
+    return words;
+}
+
 // What the host app would write: lists (some with the app's "list:" ids), reminders due earlier,
 // later and on other days, timed and untimed, flagged, marked and repeating, some late and one
-// already completed; meetings under way, starting soon, later and tomorrow; a few words.
+// already completed; meetings under way, starting soon, later and tomorrow; every word.
 Json demoSnapshot(const Moments& t, const platform::Region& region) {
     const List inbox{"list:inbox", "Inbox", Json::array({"#007aff", "#0a84ff"})};
     const List work{"list:work", "Work", Json::array({"#ff9500", "#ff9f0a"})};
@@ -107,10 +147,7 @@ Json demoSnapshot(const Moments& t, const platform::Region& region) {
         meeting("m-sam", "1:1 with Sam", t.now + 3 * hour, t.now + 3.5 * hour),
         meeting("m-planning", "Planning", t.tomorrow + 9.5 * hour, t.tomorrow + 10.5 * hour),
     });
-    // The host app writes its words in the user's language; the demo uses the program's own.
-    Json words = Json::object();
-    words["today"] = region.L("Today");
-    words["takeNotes"] = region.L("Take Notes");
+    Json words = hostWords(region);
 
     Json snapshot;
     snapshot["v"] = larkspin::WidgetSnapshot::supportedVersion;

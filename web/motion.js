@@ -9,7 +9,9 @@ const motion = {
   mode: ["fullColor", "accented", "vibrant"].includes(localStorage.getItem("larkspin.mode"))
     ? localStorage.getItem("larkspin.mode") : "fullColor",
   windowInFront: false,
-  frames: 8,         // frames the server draws for one move; the page blends between them
+  // Frames the server draws for one move: one per display frame at 60 Hz over the duration. The
+  // page shows them as they are, never a blend of two (a row that moved would show twice).
+  frames: 22,
   duration: 350,     // ms: the transition curve's duration
   waitForMove: 1200, // ms the page waits for the move's frames before it shows the new picture
 };
@@ -62,8 +64,8 @@ function stopMotion(figure) {
   if (canvas) canvas.remove();
 }
 
-// Plays a strip of frames over the widget's picture: each display frame blends the two drawn
-// frames around its moment; at the end the picture underneath already shows the new entry.
+// Plays a strip of frames over the widget's picture: each display frame shows the drawn frame
+// nearest its moment; at the end the picture underneath already shows the new entry.
 function playStrip(figure, strip, img, url) {
   const frame = figure.querySelector(".widget-frame");
   stopMotion(figure);
@@ -74,18 +76,15 @@ function playStrip(figure, strip, img, url) {
   canvas.width = width;
   canvas.height = height;
   const context = canvas.getContext("2d");
+  let shown = -1;
   const drawAt = (t) => {
-    const position = t * (motion.frames - 1);
-    const index = Math.min(motion.frames - 1, Math.floor(position));
-    const blend = position - index;
-    context.clearRect(0, 0, width, height);
-    context.globalAlpha = 1;
-    context.drawImage(strip, 0, index * height, width, height, 0, 0, width, height);
-    if (blend > 0 && index + 1 < motion.frames) {
-      context.globalAlpha = blend;
-      context.drawImage(strip, 0, (index + 1) * height, width, height, 0, 0, width, height);
-    }
+    const index = Math.min(motion.frames - 1, Math.round(t * (motion.frames - 1)));
     canvas.dataset.progress = t.toFixed(3);
+    if (index === shown) return;
+    shown = index;
+    context.clearRect(0, 0, width, height);
+    context.drawImage(strip, 0, index * height, width, height, 0, 0, width, height);
+    canvas.dataset.frame = String(index);
   };
   drawAt(0); // the old picture, exactly as it is on screen
   frame.insertBefore(canvas, frame.querySelector(".widget-hits"));

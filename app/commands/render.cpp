@@ -228,10 +228,11 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
     sub.add_option("--compare", options->compare,
                    "With --all: compare with the pictures in OLD, write diffs and compare.html")
         ->type_name("OLD");
-    sub.add_flag("--audit", options->audit, "With --all: print the texts cut or clipped as JSON");
+    sub.add_flag("--audit", options->audit,
+                 "With --all: print cuts, missing glyphs, low contrast and English words as JSON");
     sub.add_option("--locales", options->locales, "The audit's locales (default: all): en_US,de")
         ->type_name("A,B,...");
-    sub.add_flag("--strict", options->strict, "The audit fails on an unintended cut or a box");
+    sub.add_flag("--strict", options->strict, "The audit fails on anything it finds");
     addMotionOptions(sub, options->motion);
     auto draw = [options](Context& context) {
         if (options->scale != 1 && options->scale != 2)

@@ -9,10 +9,12 @@ View Heading::body() const {
     const Font font = Font::subheadline().weight(Weight::semibold);
     View shownCount;
     if (count && *count > 0)
-        shownCount = LocalizedText("%lld", {std::to_string(*count)}, countFormat)
-                         .font(font)
-                         .monospacedDigit()
-                         .foregroundStyle(ShapeStyle::secondary());
+        shownCount =
+            LocalizedText("%lld", {countDigits.empty() ? std::to_string(*count) : countDigits},
+                          countFormat)
+                .font(font)
+                .monospacedDigit()
+                .foregroundStyle(ShapeStyle::secondary());
     return HStack(VerticalAlignment::firstTextBaseline, std::nullopt,
                   {
                       ui::Text(title).font(font).lineLimit(1),

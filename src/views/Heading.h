@@ -15,6 +15,8 @@ struct Heading {
     // The count's format as the string table gives it for this count (its plural form); empty:
     // the format itself, "%lld".
     std::string countFormat = {};
+    // The count in the locale's digits; empty: plain decimal digits.
+    std::string countDigits = {};
 
     platform::ui::View body() const;
 };

@@ -1,5 +1,6 @@
 #include "views/TodayView.h"
 
+#include "platform/foundation/LocaleDigits.h"
 #include "views/Heading.h"
 #include "views/Nothing.h"
 #include "views/ReminderRow.h"
@@ -48,9 +49,10 @@ View TodayView::body(const Environment& environment) const {
 
     const std::int64_t count = entry.count();
     std::vector<View> children;
-    children.push_back(
-        Heading{std::move(title), count, entry.region.L("%lld", count)}.body().padding(
-            Edges::only(Edges::bottom), 5));
+    children.push_back(Heading{std::move(title), count, entry.region.L("%lld", count),
+                               platform::localeInteger(count, entry.region.formats->locale())}
+                           .body()
+                           .padding(Edges::only(Edges::bottom), 5));
     for (View& part : list(rows, environment))
         children.push_back(std::move(part));
     return VStack(HorizontalAlignment::leading, 0, std::move(children)).component("TodayView");

@@ -225,14 +225,26 @@ try {
   await check("a tick plays its moves: sampled while they run, they end on the next entry", async () => {
     await waitFor("a tick button", async () => (await ticksOf(today).count()) > 0);
     const id = await today.getAttribute("data-id");
-    // Samples every display frame of the moves that play over the widget's picture.
+    // Samples every display frame of the moves that play over the widget's picture, with a digest
+    // of all its pixels.
     await page.evaluate((id) => {
+      window.pixelDigest = (data) => {
+        let digest = 2166136261;
+        for (let i = 0; i < data.length; i += 7) digest = Math.imul(digest ^ data[i], 16777619) >>> 0;
+        return `${data.length}:${digest}`;
+      };
+      // The moves' strips are found again by their addresses.
+      performance.setResourceTimingBufferSize(10000);
+      performance.clearResourceTimings();
       window.motionSamples = [];
       const sample = () => {
         const canvas = document.querySelector(`figure.widget[data-id="${id}"] .widget-motion`);
         if (canvas) {
-          const middle = canvas.getContext("2d").getImageData(canvas.width >> 1, canvas.height >> 1, 1, 1).data;
-          window.motionSamples.push({ progress: Number(canvas.dataset.progress), alpha: middle[3] });
+          const context = canvas.getContext("2d");
+          const middle = context.getImageData(canvas.width >> 1, canvas.height >> 1, 1, 1).data;
+          const all = context.getImageData(0, 0, canvas.width, canvas.height).data;
+          window.motionSamples.push({ progress: Number(canvas.dataset.progress), alpha: middle[3],
+            digest: window.pixelDigest(all) });
         }
         requestAnimationFrame(sample);
       };
@@ -255,6 +267,32 @@ try {
     const during = samples.filter((s) => s.progress > 0 && s.progress < 1);
     expect(during.length >= 3, `the moves were drawn in several frames: ${JSON.stringify(samples.slice(0, 20))}`);
     expect(during.every((s) => s.alpha > 0), "every sampled frame shows a picture");
+    // Each display frame shows one frame the server drew, as it is: never two blended, in which
+    // a row that moved would show at two places.
+    const drawn = await page.evaluate(async (id) => {
+      const digests = [];
+      const strips = performance.getEntriesByType("resource").map((entry) => entry.name)
+        .filter((name) => name.includes(`/api/widgets/${encodeURIComponent(id)}/transition?`));
+      for (const url of strips) {
+        const frames = Number(new URL(url).searchParams.get("frames"));
+        const image = await createImageBitmap(await (await fetch(url)).blob());
+        const height = Math.round(image.height / frames);
+        const canvas = document.createElement("canvas");
+        canvas.width = image.width;
+        canvas.height = height;
+        const context = canvas.getContext("2d");
+        for (let i = 0; i < frames; i++) {
+          context.clearRect(0, 0, image.width, height);
+          context.drawImage(image, 0, i * height, image.width, height, 0, 0, image.width, height);
+          digests.push(window.pixelDigest(context.getImageData(0, 0, image.width, height).data));
+        }
+      }
+      return digests;
+    }, id);
+    const known = new Set(drawn);
+    const blended = during.filter((s) => !known.has(s.digest));
+    expect(drawn.length > 0 && blended.length === 0,
+      `${blended.length} of ${during.length} sampled frames are not one drawn frame`);
   });
 
   await check("the mode switch and a window in front redraw the widgets in the desktop's modes", async () => {

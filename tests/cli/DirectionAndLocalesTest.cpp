@@ -1,6 +1,7 @@
 // --direction and the locales beside it, in the commands as a person runs them.
 #include "RunProgram.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -36,6 +37,37 @@ TEST(Locales, EveryCommandSpeaksTheLocaleAndThePseudolocales) {
     auto entry = runProgram("--no-folder --locale en_XA entry today");
     ASSERT_EQ(entry.status, 0);
     EXPECT_EQ(nlohmann::json::parse(entry.out)["nothing"], "[Öþéñ Ļåŕķšþîñ one two]");
+}
+
+class DemoWords : public FolderTest {};
+
+// The host app writes every word key in its user's language: none stays English, "tomorrow"
+// (which the extension's own tables leave English on purpose) included.
+TEST_F(DemoWords, EveryKeyInEveryLanguageAndPseudolocale) {
+    const char* keys[] = {"today",    "open",       "noReminders", "nothingDue",
+                          "tomorrow", "comingUp",   "takeNotes",   "connect",
+                          "noEvents", "newMeeting", "newNote",     "ramble"};
+    const char* locales[] = {"ar_EG", "de_DE", "es_ES", "fr_FR", "he_IL",      "it_IT", "ja_JP",
+                             "ko_KR", "nl_NL", "pt_BR", "sv_SE", "zh_Hans_CN", "en_XA", "ar_XB"};
+    ASSERT_EQ(runProgram("--locale en_US demo-folder '" + (folder / "en_US").string() + "'").status,
+              0);
+    const nlohmann::json english =
+        nlohmann::json::parse(std::ifstream(folder / "en_US" / "widgets.json"))["words"];
+    ASSERT_EQ(english.size(), std::size(keys));
+    EXPECT_EQ(english["tomorrow"], "Tomorrow");
+    for (const char* locale : locales) {
+        SCOPED_TRACE(locale);
+        ASSERT_EQ(runProgram(std::string("--locale ") + locale + " demo-folder '" +
+                             (folder / locale).string() + "'")
+                      .status,
+                  0);
+        const nlohmann::json words =
+            nlohmann::json::parse(std::ifstream(folder / locale / "widgets.json"))["words"];
+        for (const char* key : keys) {
+            ASSERT_TRUE(words.contains(key)) << key;
+            EXPECT_NE(words[key], english[key]) << key << " stays English";
+        }
+    }
 }
 
 class Direction : public FolderTest {

@@ -21,14 +21,15 @@ std::string folderOption(const fs::path& folder) {
 }
 
 // Every locale with a string table (the default), and locales whose dates and digits are in
-// other scripts.
+// other scripts. Not strict: the fixture's host app writes no words, so "Tomorrow" stays English
+// in every locale (the demo's host writes them; see below).
 TEST(LayoutAudit, EveryLocaleDrawsEveryCharacterOfTheMultiScriptTitles) {
     for (const std::string locales :
          {"", "--locales ja_JP,zh_Hans_CN,zh_Hant_TW,ko_KR,ar_EG,he_IL,hi_IN,th_TH,ru_RU"}) {
         SCOPED_TRACE(locales);
         Outcome outcome =
-            runProgram(clock + folderOption(fixture) + "render --all --audit --strict " + locales);
-        ASSERT_EQ(outcome.status, 0) << outcome.out;
+            runProgram(clock + folderOption(fixture) + "render --all --audit " + locales);
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
         json report = json::parse(outcome.out);
         const auto names = report["locales"].get<std::vector<std::string>>();
         if (locales.empty()) {
@@ -37,11 +38,45 @@ TEST(LayoutAudit, EveryLocaleDrawsEveryCharacterOfTheMultiScriptTitles) {
         } else {
             EXPECT_EQ(names.size(), 9u);
         }
-        EXPECT_EQ(report["pictures"].size(), 16 * names.size());
+        EXPECT_EQ(report["pictures"].size(), 16 * 3 * names.size()) << "three modes";
         EXPECT_EQ(report["missingGlyphs"], 0);
         EXPECT_EQ(report["unintendedCuts"], 0);
+        EXPECT_EQ(report["lowContrast"], 0);
         for (auto& picture : report["pictures"])
             EXPECT_EQ(picture["missingGlyphs"], 0) << picture["locale"] << " " << picture["kind"];
+    }
+}
+
+class LayoutAuditOfTheDemo : public FolderTest {};
+
+// The demo as its host app writes it in each language: every text and symbol reads against what is
+// behind it and no word of the widgets' own stays English, in both schemes and all three modes.
+// One locale per run, as the host app writes its words in its user's language.
+TEST_F(LayoutAuditOfTheDemo, EveryLocaleSchemeAndModeReadsAndSpeaksTheLocale) {
+    const char* locales[] = {"en_US", "ar_EG", "de_DE",      "es_ES", "fr_FR",
+                             "he_IL", "it_IT", "ja_JP",      "ko_KR", "nl_NL",
+                             "pt_BR", "sv_SE", "zh_Hans_CN", "en_XA", "ar_XB"};
+    for (const char* locale : locales) {
+        SCOPED_TRACE(locale);
+        const fs::path shared = folder / locale;
+        const std::string global = clock + "--locale " + locale + " ";
+        ASSERT_EQ(runProgram(global + "demo-folder '" + shared.string() + "'").status, 0);
+        Outcome outcome = runProgram(global + folderOption(shared) +
+                                     "render --all --audit --strict --locales " + locale);
+        json report = json::parse(outcome.out);
+        EXPECT_EQ(report["pictures"].size(), 48u);
+        EXPECT_EQ(report["lowContrast"], 0);
+        EXPECT_EQ(report["unlocalised"], 0);
+        for (auto& picture : report["pictures"]) {
+            for (auto& low : picture["lowContrast"])
+                if (!low["hostColour"].get<bool>())
+                    ADD_FAILURE() << picture["kind"] << " " << picture["family"] << " "
+                                  << picture["scheme"] << " " << picture["mode"] << ": "
+                                  << low.dump();
+            for (auto& english : picture["unlocalised"])
+                ADD_FAILURE() << picture["kind"] << ": " << english.dump();
+        }
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
     }
 }
 

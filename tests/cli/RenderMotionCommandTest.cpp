@@ -2,6 +2,7 @@
 // contact sheet of a whole timeline, run as a person runs them.
 #include "cli/RunProgram.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace larkspin::testing {
@@ -95,6 +96,15 @@ TEST_F(RenderMotion, TheSheetShowsEveryEntryInOrderWithItsDateAndCauses) {
             EXPECT_NE(found, std::string::npos) << cause << " in " << causes;
             from = found == std::string::npos ? from : found;
         }
+        // Each cause once, though "r-invoice" is listed in both `reminders` and `more`.
+        std::vector<std::string> told;
+        for (std::size_t at = 0; at < causes.size();) {
+            std::size_t comma = causes.find(", ", at);
+            std::string cause = causes.substr(at, comma - at);
+            EXPECT_EQ(std::count(told.begin(), told.end(), cause), 0) << cause << " twice";
+            told.push_back(cause);
+            at = comma == std::string::npos ? causes.size() : comma + 2;
+        }
     }
     EXPECT_EQ(entries[0]["causes"], "now");
     EXPECT_EQ(entries[1]["causes"], "tick r-rent");
@@ -104,6 +114,14 @@ TEST_F(RenderMotion, TheSheetShowsEveryEntryInOrderWithItsDateAndCauses) {
     EXPECT_NE(entries[0]["when"].get<std::string>().find("11:00"), std::string::npos)
         << entries[0]["when"];
     EXPECT_EQ(readBytes(folder / "sheet.png").substr(1, 3), "PNG");
+
+    // On the running clock the plan is made a moment after the entries: the first is still "now".
+    Outcome running =
+        runProgram("--tz Europe/Berlin --folder '" + (folder / "shared").string() +
+                   "' render today --family medium --timeline --out " + path("running.png"));
+    ASSERT_EQ(running.status, 0);
+    const std::string first = nlohmann::json::parse(running.out)["entries"][0]["causes"];
+    EXPECT_EQ(first.substr(0, 3), "now") << first;
 }
 
 TEST_F(RenderMotion, AllAddsTheOtherModesOnlyWhenAsked) {

@@ -69,6 +69,21 @@ TEST_F(TodayViewTest, ShowsThreeRowsAtSmallAndMediumAndEightAtLargeUnderTheFullC
     }
 }
 
+// The count is a localisable "%lld": formatted, it takes the locale's digits.
+TEST_F(TodayViewTest, TheCountIsInTheLocalesDigits) {
+    const SnapshotRef snapshot = twelve();
+    const std::pair<const char*, const char*> cases[] = {
+        {"en_US", "12"}, {"de_DE", "12"}, {"ar_EG", "\u0661\u0662"}, {"fa_IR", "\u06F1\u06F2"}};
+    for (auto [locale, digits] : cases) {
+        SCOPED_TRACE(locale);
+        ui::View tree =
+            TodayView{entryOf(snapshot, "today", "k", locale)}.body(at(WidgetFamily::systemSmall));
+        const ui::Node& heading = *components(*tree.node(), "Heading").at(0);
+        ASSERT_EQ(texts(heading).size(), 2u);
+        EXPECT_EQ(texts(heading)[1], digits);
+    }
+}
+
 TEST_F(TodayViewTest, LaysOutHeadingRowsAndSpacer) {
     s.reminder("a", "Send the invoice", -hour);
     LarkspinEntry entry = entryOf(s.build());

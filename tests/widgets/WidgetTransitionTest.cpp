@@ -66,14 +66,20 @@ TEST_F(WidgetTransition, ASettlingTickFadesTheRowOutMovesTheOthersUpAndBringsThe
     EXPECT_EQ(renderer.png(transition.at(0)), renderer.png(lingering));
     EXPECT_EQ(renderer.png(transition.at(1)), renderer.png(settled));
 
-    ui::DisplayList half = transition.at(0.5);
-    const ui::PushLayer* leaving = layerAround(half, "Send the invoice");
+    // The leaving row fades, and is gone before the row below reaches its place; the fourth
+    // reminder fades in only once the rows moving up have passed its place.
+    const ui::PushLayer* leaving = layerAround(transition.at(0.05), "Send the invoice");
     ASSERT_NE(leaving, nullptr) << "the leaving row is drawn as one layer";
-    EXPECT_DOUBLE_EQ(leaving->opacity, 0.5);
+    EXPECT_GT(leaving->opacity, 0.35);
+    EXPECT_LT(leaving->opacity, 1);
     EXPECT_DOUBLE_EQ(leaving->scale, 1) << "rows only fade";
-    const ui::PushLayer* joining = layerAround(half, "Call the bank");
+    ui::DisplayList half = transition.at(0.5);
+    EXPECT_TRUE(textsOf(half, "Send the invoice").empty()) << "gone by the middle";
+    EXPECT_TRUE(textsOf(half, "Call the bank").empty()) << "not yet where the others pass";
+    const ui::PushLayer* joining = layerAround(transition.at(0.99), "Call the bank");
     ASSERT_NE(joining, nullptr) << "the fourth reminder comes into view";
-    EXPECT_DOUBLE_EQ(joining->opacity, 0.5);
+    EXPECT_GT(joining->opacity, 0);
+    EXPECT_LT(joining->opacity, 1);
 
     // The second row moves up to the first row's place: halfway, it is halfway.
     auto before = textsOf(lingering.displayList, "Book the dentist");
@@ -111,7 +117,7 @@ TEST_F(WidgetTransition, ANewTickGrowsItsBoxFromFourTenthsAndFadesTheStrikeLineI
             fill && fill->shape.kind == ui::ShapePath::Kind::capsule)
             strike = fill;
     ASSERT_NE(strike, nullptr);
-    EXPECT_NEAR(strike->color.a, 0.5 * 0.5, 1e-9) << "the secondary style at half";
+    EXPECT_NEAR(strike->color.a, 0.55 * 0.5, 1e-9) << "the secondary style at half";
 }
 
 TEST(WidgetModes, AccentedQuickActionsDrawTheirSymbolsInTheAccentAndCaptionsInTheTint) {
@@ -120,15 +126,14 @@ TEST(WidgetModes, AccentedQuickActionsDrawTheirSymbolsInTheAccentAndCaptionsInTh
         WidgetFamily::systemMedium, ui::ColorScheme::dark, ui::WidgetRenderingMode::accented);
     ui::WidgetPicture picture =
         renderer.render(QuickActionsView{entryOf(nullptr)}.body(environment).node(), environment);
-    const ui::RGBA accent = renderer.settings().accentDark;
     ui::Raster raster = renderer.raster(picture, 2);
     int symbols = 0;
     for (auto& item : picture.displayList.items) {
         if (auto* symbol = std::get_if<ui::DrawSymbol>(&item)) {
             ++symbols;
-            // The accent, at the symbol's own opacity (the primary style's).
-            EXPECT_EQ(symbol->color, (ui::RGBA{accent.r, accent.g, accent.b, 0.85}))
-                << symbol->symbol;
+            // The accent as it reads on the backdrop, at the primary style's opacity made
+            // stronger (ink in one tint keeps at least half its strength).
+            EXPECT_DOUBLE_EQ(symbol->color.a, 0.5 + 0.5 * 0.85) << symbol->symbol;
             // Its bluest pixel has the accent's hue: blue, green between red and blue.
             ui::RGBA best{0, 0, 0, 0};
             for (double y = symbol->frame.y; y < symbol->frame.maxY(); y += 0.5)

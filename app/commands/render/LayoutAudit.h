@@ -9,7 +9,7 @@
 #include <vector>
 
 // What `render --all --audit` is asked: the locales to draw in (none: English and every locale
-// the bundle has a table for) and whether unintended cuts and missing glyphs make it fail.
+// the bundle has a table for) and whether what it finds makes it fail.
 struct LayoutAuditOptions {
     std::vector<std::string> locales;
     bool strict = false;
@@ -20,10 +20,13 @@ struct LayoutAuditOptions {
 using WidgetContentMaker = std::function<platform::ui::NodePtr(
     const platform::WidgetConfiguration&, platform::ui::WidgetFamily, platform::ui::ColorScheme)>;
 
-// Lays out every widget at every family in light and dark in each locale and prints, per
-// picture, the texts that were truncated or clipped and the characters no font has, as JSON.
-// Exit::No when strict and something was cut that the design does not cut on purpose, or a glyph
-// is missing.
+// Draws every widget at every family in light and dark, in full colour, accented and vibrant, in
+// each locale and prints, per picture, as JSON: the texts that were truncated or clipped and the
+// characters no font has (in full colour: the layout is the same in every mode); the texts,
+// symbols and outlines in too little contrast with what is drawn behind them; and, in a locale
+// that is not English, the widgets' own words that came out in English. Exit::No when strict and
+// something was cut that the design does not cut on purpose, a glyph is missing, a contrast in the
+// widgets' own colours falls short or a word is left in English.
 Exit runLayoutAudit(Context& context, const LayoutAuditOptions& options,
                     const WidgetContentMaker& contentOf);
 

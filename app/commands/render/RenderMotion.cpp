@@ -9,6 +9,7 @@
 #include "platform/ui/render/WidgetRenderer.h"
 #include "timeline/LarkspinTimeline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -143,13 +144,18 @@ Exit renderTransition(const MotionRequest& request, const MotionOptions& options
     return Exit::Done;
 }
 
-// "due r1, lead m2": why the entry's date is in the timeline, as timeline --explain says it.
+// "due r1, lead m2": why the entry's date is in the timeline, as timeline --explain says it. A
+// cause asked for twice (a reminder listed in `reminders` and in `more`) is told once.
 std::string causesOf(const larkspin::EntryDate& date) {
     std::string text;
+    std::vector<std::string> told;
     for (const larkspin::Reason& reason : date.reasons) {
+        std::string cause(name(reason.cause));
+        if (!reason.id.empty()) (cause += " ") += reason.id;
+        if (std::find(told.begin(), told.end(), cause) != told.end()) continue;
         if (!text.empty()) text += ", ";
-        text += name(reason.cause);
-        if (!reason.id.empty()) (text += " ") += reason.id;
+        text += cause;
+        told.push_back(std::move(cause));
     }
     return text;
 }
@@ -166,7 +172,10 @@ Exit renderSheet(Context& context, const MotionRequest& request,
     const larkspin::ExplainedTimeline explained =
         timelines.explain(request.place.value_or("today"));
     const larkspin::EntryDatePlan& plan = explained.plan;
-    auto reasonsAt = [&](platform::Instant date) -> const larkspin::EntryDate* {
+    // The first entry is the request's own moment: the plan's first date, whose clock may have
+    // moved on since the entries were made.
+    auto reasonsAt = [&](std::size_t entry, platform::Instant date) -> const larkspin::EntryDate* {
+        if (entry == 0) return plan.dates.empty() ? nullptr : &plan.dates.front();
         for (const larkspin::EntryDate& planned : plan.dates)
             if (planned.date == date) return &planned;
         return nullptr;
@@ -183,7 +192,7 @@ Exit renderSheet(Context& context, const MotionRequest& request,
         const platform::Instant date = contents[i].date;
         const std::string when =
             region.formats->dayAndMonth(date) + "  " + region.formats->shortTime(date);
-        const larkspin::EntryDate* planned = reasonsAt(date);
+        const larkspin::EntryDate* planned = reasonsAt(i, date);
         const std::string causes = planned ? causesOf(*planned) : std::string();
         ui::SheetCell cell{picture.displayList, {std::to_string(i) + "  " + when, causes}};
         Json item{{"entry", i}, {"date", timeJson(date)}, {"when", when}, {"causes", causes}};

@@ -18,6 +18,7 @@ struct TextBox {
     TextAlignment alignment = TextAlignment::leading;
     std::optional<int> maxLines;
     std::optional<double> wrapWidth; // the width it was set within; none: one line per paragraph
+    bool rightToLeft = false;        // the line's direction
     double firstBaseline = 0;
     int lines = 0;
     bool truncated = false;

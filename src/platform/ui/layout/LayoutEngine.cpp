@@ -437,8 +437,9 @@ private:
         double lineHeight = measurer_.lineHeight(box.pointSize, box.weight);
         // The text is set within its line limit first; the room's height limits it further only
         // when it would not fit, so that most texts are set once whatever height they are offered.
-        TextRequest request{text,         box.pointSize, box.weight,   box.tabularDigits,
-                            std::nullopt, env.lines(),   box.alignment};
+        box.rightToLeft = mirroredWidth_.has_value();
+        TextRequest request{text,         box.pointSize, box.weight,    box.tabularDigits,
+                            std::nullopt, env.lines(),   box.alignment, box.rightToLeft};
         TextMetrics metrics = measurer_.measureText(request);
         bool bounded = p.width && std::isfinite(*p.width);
         if (bounded && *p.width <= 0) {

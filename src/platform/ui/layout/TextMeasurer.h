@@ -19,6 +19,8 @@ struct TextRequest {
     std::optional<double> width{};
     std::optional<int> maxLines{};
     TextAlignment alignment = TextAlignment::leading; // by the widget's edges: leading is left
+    // The line's direction, which a text with no letters of its own ("!! ") takes.
+    bool rightToLeft = false;
 };
 
 struct TextMetrics {

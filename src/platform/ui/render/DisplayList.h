@@ -29,6 +29,7 @@ struct StrokeShapeBorder {
     ShapePath shape;
     double lineWidth = 1;
     RGBA color;
+    bool givenColour = false; // a colour the content gave as a value (its data's), not a named one
 };
 
 // A text set as the layout set it, its box's top-left corner at the frame's origin.
@@ -42,9 +43,11 @@ struct DrawText {
     std::optional<int> maxLines;
     TextAlignment alignment = TextAlignment::leading;
     RGBA color;
+    bool givenColour = false;
+    bool rightToLeft = false; // the line's direction
 
     TextRequest request() const {
-        return {text, size, weight, tabularDigits, wrapWidth, maxLines, alignment};
+        return {text, size, weight, tabularDigits, wrapWidth, maxLines, alignment, rightToLeft};
     }
 };
 
@@ -55,6 +58,7 @@ struct DrawSymbol {
     Weight weight = Weight::regular;
     RGBA color;
     bool mirrored = false; // drawn flipped left to right within its frame
+    bool givenColour = false;
 };
 
 // Everything after it until the matching PopClip is clipped to the shape.

@@ -161,6 +161,53 @@ EntryTransition::EntryTransition(KeyedPaint from, KeyedPaint to)
         layerOfFrom_[i] = layerFor(from_, static_cast<int>(i), false, toViews);
         leaving_[static_cast<std::size_t>(after + 1)].push_back(static_cast<int>(i));
     }
+    for (Layer& layer : layers_)
+        keepClearOfMovingTexts(layer);
+}
+
+namespace {
+
+bool overlap(Rect a, Rect b) {
+    constexpr double slack = 0.5; // glyphs that only touch do not cross
+    return a.x + slack < b.maxX() && b.x + slack < a.maxX() && a.y + slack < b.maxY() &&
+           b.y + slack < a.maxY();
+}
+
+// The most a leaving view may show when a moving text reaches it.
+constexpr double readable = 0.35;
+
+} // namespace
+
+void EntryTransition::keepClearOfMovingTexts(Layer& layer) const {
+    constexpr int samples = 50;
+    std::optional<double> first, last;
+    for (std::size_t j = 0; j < matchOfTo_.size(); ++j) {
+        const int match = matchOfTo_[j];
+        if (match < 0) continue;
+        auto* to = std::get_if<DrawText>(&to_.list.items[j]);
+        auto* from = std::get_if<DrawText>(&from_.list.items[static_cast<std::size_t>(match)]);
+        if (!to || !from || to->frame == from->frame) continue;
+        for (int k = 0; k <= samples; ++k) {
+            const double t = static_cast<double>(k) / samples;
+            if (!overlap(lerp(from->frame, to->frame, t), layer.bounds)) continue;
+            if (!first || t < *first) first = t;
+            if (!last || t > *last) last = t;
+        }
+    }
+    if (layer.joining) {
+        if (last) layer.from = std::min(*last + 1.0 / samples, 1.0);
+    } else if (first) {
+        // Linear from 1 at the start to `readable` where the text arrives (a sample early).
+        const double reach = std::max(*first - 1.0 / samples, 0.0);
+        layer.until = std::clamp(reach / (1 - readable), 1e-3, 1.0);
+    }
+}
+
+double EntryTransition::presence(const Layer& layer, double progress) const {
+    if (layer.joining)
+        return layer.from >= 1 ? (progress >= 1 ? 1 : 0)
+                               : std::clamp((progress - layer.from) / (1 - layer.from), 0.0, 1.0);
+    return std::clamp(1 - progress / layer.until, 0.0, 1.0);
 }
 
 // The layer of an unmatched step: that of the outermost view around it that the other picture
@@ -204,7 +251,7 @@ int EntryTransition::layerFor(const KeyedPaint& side, int item, bool joining,
 void EntryTransition::addLayered(DisplayList& out, const DisplayItem& item, int index,
                                  double progress, int& open) const {
     const Layer& layer = layers_[static_cast<std::size_t>(index)];
-    const double presence = layer.joining ? progress : 1 - progress;
+    const double presence = this->presence(layer, progress);
     if (open != index && open >= 0) {
         out.items.emplace_back(PopLayer{});
         open = -1;
@@ -252,10 +299,15 @@ DisplayList EntryTransition::at(double progress) const {
                 // Both at the same moving place: the old fading out, the new fading in.
                 Rect a = extentOf(old).value_or(Rect{}), b = extentOf(item).value_or(Rect{});
                 const double dx = b.x - a.x, dy = b.y - a.y;
-                out.items.push_back(
-                    faded(movedBy(old, dx * progress, dy * progress), 1 - progress));
-                out.items.push_back(
-                    faded(movedBy(item, -dx * (1 - progress), -dy * (1 - progress)), progress));
+                // Never both readable: the old is gone by the middle, the new starts there.
+                const double oldShown = std::clamp(1 - 2 * progress, 0.0, 1.0);
+                const double newShown = std::clamp(2 * progress - 1, 0.0, 1.0);
+                if (oldShown > 0)
+                    out.items.push_back(
+                        faded(movedBy(old, dx * progress, dy * progress), oldShown));
+                if (newShown > 0)
+                    out.items.push_back(
+                        faded(movedBy(item, -dx * (1 - progress), -dy * (1 - progress)), newShown));
             }
         } else {
             addLayered(out, item, layerOfTo_[j], progress, open);

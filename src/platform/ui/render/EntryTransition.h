@@ -18,7 +18,11 @@ namespace platform::ui {
 // - a view that only the new picture has joins with its transition, and one that only the old
 //   picture has leaves with it: opacity, or opacity with a scale about the view's centre from the
 //   transition's factor; a view without a transition of its own fades;
-// - leaving views stay where they were in the drawing order, under what was drawn after them.
+// - leaving views stay where they were in the drawing order, under what was drawn after them;
+// - a text that moves never crosses a leaving or joining view while both are readable: the
+//   leaving view is faded out before the moving text reaches it (at most 35 % opaque by then),
+//   and the joining view fades in only once the moving texts have passed it; a step whose
+//   drawing changed fades its old drawing out in the first half and the new in the second.
 // Progress 0 is the old picture exactly and 1 the new one; in between it is linear in progress
 // (the curve over time is TransitionCurve's).
 class EntryTransition {
@@ -35,7 +39,13 @@ private:
         Point anchor;
         Rect bounds;
         int items = 0;
+        // The stretch of progress over which it fades: a leaving view is gone by `until`, a
+        // joining one starts at `from`, so that no moving text crosses it while both read.
+        double from = 0, until = 1;
     };
+
+    double presence(const Layer& layer, double progress) const;
+    void keepClearOfMovingTexts(Layer& layer) const;
 
     int layerFor(const KeyedPaint& side, int item, bool joining,
                  const std::unordered_set<std::string_view>& otherViews);

@@ -30,10 +30,11 @@ Rect moved(Rect r, Point by) {
 class Painter {
 public:
     // With `keys`, every step is also told which view drew it.
-    Painter(DisplayList& list, const Palette& palette, const ModeTint& tint, Point origin,
-            LayoutDirection direction, KeyedPaint* keys = nullptr)
-        : list_(list), palette_(palette), tint_(tint), origin_(origin), direction_(direction),
-          keys_(keys) {}
+    // `behind` is what the content is drawn on: the widget's background or the host's backdrop.
+    Painter(DisplayList& list, const Palette& palette, const ModeTint& tint, RGBA behind,
+            Point origin, LayoutDirection direction, KeyedPaint* keys = nullptr)
+        : list_(list), palette_(palette), tint_(tint), behind_(behind), origin_(origin),
+          direction_(direction), keys_(keys) {}
 
     void view(const Node& node, const LayoutBox& box, const ShapeStyle& style, bool accentable,
               const std::string& step = "0") {
@@ -59,8 +60,42 @@ private:
         if (keys_) keys_->viewOfItem.push_back(current_);
     }
 
-    RGBA colour(const ShapeStyle& style, bool accentable) const {
-        return tint_.apply(palette_.resolve(style), accentable);
+    // `ink`: for a text, symbol or outline rather than a fill.
+    RGBA colour(const ShapeStyle& style, bool accentable, bool ink = false) const {
+        const RGBA resolved = palette_.resolve(style);
+        return onSolid_ ? tint_.applyOnSolid(resolved, accentable, behind_)
+                        : tint_.apply(resolved, accentable, ink);
+    }
+
+    static bool given(const ShapeStyle& style) {
+        return style.kind == ShapeStyle::Kind::color && style.color.kind == Color::Kind::sRGB;
+    }
+
+    // Whether the node, with its first `count` modifiers, is a shape filled with a colour that
+    // hides what is behind it.
+    bool solidShape(const Node& node, std::size_t count) const {
+        if (!node.isShape()) return false;
+        for (std::size_t i = 0; i < count && i < node.modifiers.size(); ++i)
+            if (auto* fill = std::get_if<Fill>(&node.modifiers[i]);
+                fill && palette_.resolve(fill->style).a >= 0.5)
+                return true;
+        return false;
+    }
+
+    bool solidBackground(const LayoutBox& box, std::size_t modifierIndex) const {
+        for (auto& [index, attachment] : box.attachments)
+            if (index == modifierIndex && attachment.node &&
+                solidShape(*attachment.node, attachment.node->modifiers.size()))
+                return true;
+        return false;
+    }
+
+    // Draws with parts marked as lying on a solid shape while `draw` runs.
+    template <typename Draw> void onSolid(bool solid, Draw&& draw) {
+        const bool outer = onSolid_;
+        onSolid_ = outer || solid;
+        draw();
+        onSolid_ = outer;
     }
 
     // Draws the view made of the element and its first `k` modifiers; `styled` says a fill or
@@ -78,10 +113,11 @@ private:
             level(node, box, k - 1, style, styled, a->accentable);
         } else if (std::holds_alternative<Background>(modifier)) {
             attachments(box, k - 1, style, accentable);
-            level(node, box, k - 1, style, styled, accentable);
+            onSolid(solidBackground(box, k - 1),
+                    [&] { level(node, box, k - 1, style, styled, accentable); });
         } else if (std::holds_alternative<Overlay>(modifier)) {
             level(node, box, k - 1, style, styled, accentable);
-            attachments(box, k - 1, style, accentable);
+            onSolid(solidShape(node, k - 1), [&] { attachments(box, k - 1, style, accentable); });
         } else if (auto* fill = std::get_if<Fill>(&modifier)) {
             if (node.isShape())
                 emit(FillShape{
@@ -92,7 +128,8 @@ private:
             if (node.isShape())
                 emit(StrokeShapeBorder{
                     shapeOf(node, moved(box.frameAfter(static_cast<int>(k) - 2), origin_)),
-                    stroke->lineWidth, colour(stroke->style, accentable)});
+                    stroke->lineWidth, colour(stroke->style, accentable, true),
+                    given(stroke->style)});
             level(node, box, k - 1, style, true, accentable);
         } else {
             level(node, box, k - 1, style, styled, accentable);
@@ -123,13 +160,14 @@ private:
             if (!box.text || text->text.empty()) return;
             const TextBox& t = *box.text;
             emit(DrawText{frame, text->text, t.pointSize, t.weight, t.tabularDigits, t.wrapWidth,
-                          t.maxLines, t.alignment, colour(style, accentable)});
+                          t.maxLines, t.alignment, colour(style, accentable, true), given(style),
+                          t.rightToLeft});
         } else if (auto* image = node.as<ImageValues>()) {
             if (!box.symbol) return;
             bool mirrored =
                 direction_ == LayoutDirection::rightToLeft && mirroredRightToLeft(image->symbol);
             emit(DrawSymbol{frame, image->symbol, box.symbol->pointSize, box.symbol->weight,
-                            colour(style, accentable), mirrored});
+                            colour(style, accentable, true), mirrored, given(style)});
         } else if (node.isShape()) {
             // A shape with no fill of its own is filled with the foreground style.
             if (!styled) emit(FillShape{shapeOf(node, frame), colour(style, accentable)});
@@ -142,10 +180,12 @@ private:
     DisplayList& list_;
     const Palette& palette_;
     const ModeTint& tint_;
+    RGBA behind_;
     Point origin_;
     LayoutDirection direction_;
     KeyedPaint* keys_;
     int current_ = -1;
+    bool onSolid_ = false;
 };
 
 const ContainerBackground* containerBackgroundOf(const Node& node) {
@@ -190,15 +230,17 @@ void paintInto(DisplayList& list, const Node& content, const LayoutBox& layout,
     // drawing it guards).
     RGBA own = palette.background();
     if (auto* c = containerBackgroundOf(content)) own = palette.resolve(c->style);
-    if (auto backdrop = tint.backdrop(own, environment.showsWidgetContainerBackground)) {
+    const std::optional<RGBA> backdrop =
+        tint.backdrop(own, environment.showsWidgetContainerBackground);
+    if (backdrop) {
         list.items.emplace_back(FillShape{container, *backdrop});
         if (keys) {
             keys->views.push_back({"container", -1, std::nullopt, container.rect});
             keys->viewOfItem.push_back(0);
         }
     }
-    Painter(list, palette, tint, {settings.contentMargin, settings.contentMargin},
-            environment.layoutDirection, keys)
+    Painter(list, palette, tint, backdrop.value_or(own),
+            {settings.contentMargin, settings.contentMargin}, environment.layoutDirection, keys)
         .view(content, layout, ShapeStyle::primary(), false);
 }
 

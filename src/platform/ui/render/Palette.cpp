@@ -4,12 +4,14 @@ namespace platform::ui {
 
 Palette::Palette(ColorScheme scheme, RGBA accentLight, RGBA accentDark) : scheme_(scheme) {
     const bool dark = scheme == ColorScheme::dark;
-    // Label colours are black or white at partial opacity, as on the Mac.
+    // Label colours are black or white at partial opacity, as on the Mac. Secondary text, red and
+    // orange take the Mac's higher-contrast values where the usual ones fall short of 4.5:1 for
+    // small text (3:1 for symbols) on the widget's background.
     primary_ = dark ? RGBA{1, 1, 1, 0.85} : RGBA{0, 0, 0, 0.85};
-    secondary_ = dark ? RGBA{1, 1, 1, 0.55} : RGBA{0, 0, 0, 0.5};
+    secondary_ = dark ? RGBA{1, 1, 1, 0.55} : RGBA{0, 0, 0, 0.55};
     background_ = dark ? RGBA{0.145, 0.145, 0.153, 1} : RGBA{1, 1, 1, 1};
-    red_ = dark ? RGBA{1, 0.271, 0.227, 1} : RGBA{1, 0.231, 0.188, 1};
-    orange_ = dark ? RGBA{1, 0.624, 0.039, 1} : RGBA{1, 0.584, 0, 1};
+    red_ = dark ? RGBA{1, 0.412, 0.38, 1} : RGBA{0.843, 0, 0.082, 1};
+    orange_ = dark ? RGBA{1, 0.624, 0.039, 1} : RGBA{0.788, 0.204, 0, 1};
     accent_ = dark ? accentDark : accentLight;
 }
 

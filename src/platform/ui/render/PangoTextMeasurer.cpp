@@ -111,6 +111,7 @@ struct PangoTextMeasurer::Impl {
     struct Set {
         OwnedLayout layout;
         std::optional<TextMetrics> metrics;
+        bool cut = false; // shortened to fit, with an ellipsis or to nothing
     };
     std::unordered_map<std::string, Set> layouts;
     // Symbols are a handful of glyphs at a handful of sizes: they are kept for the measurer's
@@ -182,15 +183,24 @@ struct PangoTextMeasurer::Impl {
         appendRaw(key, r.width.value_or(-1.0));
         appendRaw(key, r.maxLines.value_or(0));
         appendRaw(key, r.alignment);
+        appendRaw(key, r.rightToLeft);
         if (auto it = layouts.find(key); it != layouts.end()) return it->second;
         // Bounded by forgetting everything at once: a text dropped between measuring and drawing
         // is simply set again, the same way.
         if (layouts.size() >= keptLayouts) clear();
 
-        OwnedLayout layout = make(r.text, families.c_str(), r.size, r.weight, r.tabularDigits,
+        // A text with no letters of its own ("!! ") runs in the line's direction: a right-to-left
+        // mark ahead of it says so.
+        std::string_view text = r.text;
+        std::string marked;
+        if (r.rightToLeft && baseDirection(text) == PANGO_DIRECTION_NEUTRAL) {
+            marked = "\u200F";
+            marked += text;
+            text = marked;
+        }
+        OwnedLayout layout = make(text, families.c_str(), r.size, r.weight, r.tabularDigits,
                                   interLineHeight(r.size, r.weight));
-        pango_layout_set_alignment(layout.get(),
-                                   pangoAlignment(r.alignment, baseDirection(r.text)));
+        pango_layout_set_alignment(layout.get(), pangoAlignment(r.alignment, baseDirection(text)));
         if (r.width) {
             pango_layout_set_width(
                 layout.get(), static_cast<int>(std::ceil(std::max(0.0, *r.width) * PANGO_SCALE)));
@@ -200,7 +210,58 @@ struct PangoTextMeasurer::Impl {
                 pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
             }
         }
-        return layouts.emplace(key, Set{std::move(layout), std::nullopt}).first->second;
+        const bool cut = r.width && r.maxLines && pango_layout_is_ellipsized(layout.get());
+        if (cut) cutToFit(layout.get(), text, *r.width, std::max(1, *r.maxLines));
+        return layouts.emplace(key, Set{std::move(layout), std::nullopt, cut}).first->second;
+    }
+
+    // Sets the longest start of the text, up to a character boundary and without the blanks it
+    // ends in, followed by an ellipsis, that fits `lines` lines of `width`; nothing at all when not
+    // even the ellipsis fits. Pango's own ellipsis may keep a blank before it, and one that does
+    // not fit is drawn past the text's frame.
+    static void cutToFit(PangoLayout* layout, std::string_view text, double width, int lines) {
+        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
+        std::vector<std::size_t> boundaries; // byte offsets where a cut may fall, ascending
+        {
+            int count = 0;
+            const PangoLogAttr* attributes = pango_layout_get_log_attrs_readonly(layout, &count);
+            const char* start = pango_layout_get_text(layout);
+            const char* at = start;
+            for (int i = 0; i + 1 < count && *at; ++i, at = g_utf8_next_char(at))
+                if (attributes[i].is_cursor_position && at != start)
+                    boundaries.push_back(static_cast<std::size_t>(at - start));
+        }
+        const double limit = width + 1e-3;
+        std::string candidate;
+        auto setCut = [&](std::size_t end) {
+            std::string_view kept = text.substr(0, end);
+            while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t'))
+                kept.remove_suffix(1);
+            candidate.assign(kept);
+            candidate += "\u2026";
+            pango_layout_set_text(layout, candidate.data(), static_cast<int>(candidate.size()));
+        };
+        auto fits = [&] {
+            PangoRectangle logical;
+            pango_layout_get_extents(layout, nullptr, &logical);
+            return pango_layout_get_line_count(layout) <= lines &&
+                   static_cast<double>(logical.width) / PANGO_SCALE <= limit;
+        };
+        std::size_t low = 0, high = boundaries.size(); // boundaries[0, low) fit, [high, ...) do not
+        while (low < high) {
+            const std::size_t middle = (low + high) / 2;
+            setCut(boundaries[middle]);
+            if (fits())
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (low > 0) {
+            setCut(boundaries[low - 1]);
+            return;
+        }
+        setCut(0);
+        if (!fits()) pango_layout_set_text(layout, "", 0);
     }
 
     PangoLayout* symbolLayout(std::string_view symbol, double size) {
@@ -236,7 +297,8 @@ TextMetrics PangoTextMeasurer::measureText(const TextRequest& request) const {
     m.height = static_cast<double>(logical.height) / PANGO_SCALE;
     m.firstBaseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
     m.lines = pango_layout_get_line_count(layout);
-    m.truncated = pango_layout_is_ellipsized(layout);
+    m.truncated = set.cut || pango_layout_is_ellipsized(layout);
+    if (set.cut) m.shown = pango_layout_get_text(layout);
     set.metrics = m;
     return m;
 }

@@ -36,8 +36,8 @@ private:
         const std::string& full = std::get<TextValues>(box.node->element).text;
         if (full.empty()) return;
         const TextBox& set = *box.text;
-        const TextRequest asSet{full,          set.pointSize, set.weight,   set.tabularDigits,
-                                set.wrapWidth, set.maxLines,  set.alignment};
+        const TextRequest asSet{full,          set.pointSize, set.weight,    set.tabularDigits,
+                                set.wrapWidth, set.maxLines,  set.alignment, set.rightToLeft};
         const TextMetrics drawn = measurer_.measureText(asSet);
         const Rect frame = box.content.offsetBy(margin_, margin_);
         AuditedText audited;
@@ -48,6 +48,8 @@ private:
         audited.had = frame.width;
         audited.lines = set.maxLines;
         audited.truncated = set.truncated;
+        if (auto* scale = box.node->modifier<MinimumScaleFactor>())
+            audited.scalesDown = scale->factor < 1;
         audited.clipped = drawn.width > frame.width + tolerance ||
                           drawn.height > frame.height + tolerance || !inside(frame);
         audited.missingGlyphs = measurer_.missingGlyphs(full, set.pointSize, set.weight);

@@ -18,6 +18,7 @@ struct AuditedText {
     std::optional<int> lines; // the lines it may take, when limited
     bool truncated = false;
     bool clipped = false;
+    bool scalesDown = false; // its view lets it shrink before it is cut (a minimum scale factor)
     int missingGlyphs = 0;
 };
 

@@ -1,4 +1,6 @@
 // The move between two entries' pictures, on small trees that say nothing of what they show.
+#include "platform/ui/render/ContrastAudit.h"
+#include "platform/ui/render/ModeTint.h"
 #include "platform/ui/render/TransitionCurve.h"
 #include "platform/ui/render/WidgetRenderer.h"
 #include "platform/ui/tree/View.h"
@@ -119,6 +121,44 @@ TEST_F(Transitions, AJoiningViewGrowsFromItsScaleAboutItsCentre) {
     EXPECT_NEAR(middle.r, 0.5, 0.05);
 }
 
+// Rows of one text each; the first leaves and the others move up over the place it leaves.
+TEST_F(Transitions, ALeavingTextIsFadedBeforeAMovingTextReachesIt) {
+    auto rows = [](std::initializer_list<const char*> ids) {
+        std::vector<std::pair<std::string, View>> children;
+        for (const char* id : ids)
+            children.emplace_back(id, Text(std::string("Row ") + id)
+                                          .frame(std::nullopt, 20)
+                                          .transition(transitions::opacity()));
+        return VStack(HorizontalAlignment::leading, 2, {ForEach(std::move(children)), Spacer(0)})
+            .frame(FlexibleFrame::filling(Alignment::topLeading()));
+    };
+    EntryTransition transition =
+        renderer.transition(draw(rows({"a", "b", "c"})), draw(rows({"b", "c"})));
+    auto overlap = [](Rect a, Rect b) {
+        return a.x < b.maxX() && b.x < a.maxX() && a.y < b.maxY() && b.y < a.maxY();
+    };
+    for (int step = 1; step < 50; ++step) {
+        const double progress = step / 50.0;
+        SCOPED_TRACE(progress);
+        const DisplayList moment = transition.at(progress);
+        const DrawText* leaving = nullptr;
+        std::vector<const DrawText*> moving;
+        for (auto& item : moment.items)
+            if (auto* text = std::get_if<DrawText>(&item)) {
+                if (text->text == "Row a")
+                    leaving = text;
+                else
+                    moving.push_back(text);
+            }
+        if (step == 1)
+            ASSERT_TRUE(leaving && leaving->color.a > 0.85 * 0.9) << "it fades, at first";
+        if (!leaving) continue;
+        for (const DrawText* text : moving)
+            if (overlap(text->frame, leaving->frame))
+                EXPECT_LE(leaving->color.a, 0.85 * 0.35 + 1e-9) << text->text;
+    }
+}
+
 TEST_F(Transitions, ATextThatChangesCrossFadesWhereItMoves) {
     auto count = [](const char* text, double top) {
         return Text(text)
@@ -126,16 +166,23 @@ TEST_F(Transitions, ATextThatChangesCrossFadesWhereItMoves) {
             .frame(FlexibleFrame::filling(Alignment::topLeading()));
     };
     WidgetPicture from = draw(count("5", 0)), to = draw(count("4", 20));
-    DisplayList half = renderer.transition(from, to).at(0.5);
-    std::vector<const DrawText*> texts;
-    for (auto& item : half.items)
-        if (auto* text = std::get_if<DrawText>(&item)) texts.push_back(text);
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0]->text, "5");
-    EXPECT_EQ(texts[1]->text, "4");
-    for (auto* text : texts) {
-        EXPECT_NEAR(text->color.a, 0.85 / 2, 1e-9);
-        EXPECT_NEAR(text->frame.y, 12 + 10, 1e-9) << "both halfway down";
+    EntryTransition transition = renderer.transition(from, to);
+    // The old text goes in the first half and the new comes in the second: never both readable.
+    const struct {
+        double progress;
+        const char* shown;
+        double y;
+    } cases[] = {{0.25, "5", 12 + 5}, {0.75, "4", 12 + 15}};
+    for (auto [progress, shown, y] : cases) {
+        SCOPED_TRACE(progress);
+        std::vector<const DrawText*> texts;
+        DisplayList moment = transition.at(progress);
+        for (auto& item : moment.items)
+            if (auto* text = std::get_if<DrawText>(&item)) texts.push_back(text);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0]->text, shown);
+        EXPECT_NEAR(texts[0]->color.a, 0.85 / 2, 1e-9);
+        EXPECT_NEAR(texts[0]->frame.y, y, 1e-9) << "on its way down";
     }
 }
 
@@ -190,12 +237,11 @@ TEST_F(Modes, AccentedTintsAccentableViewsWithTheAccentAndTheRestWithOneTint) {
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         SCOPED_TRACE(name(scheme));
         Raster raster = drawn(WidgetRenderingMode::accented, scheme);
-        WidgetSettings settings;
-        RGBA accent = scheme == ColorScheme::dark ? settings.accentDark : settings.accentLight;
         RGBA accentable = raster.at(x, accentableY, 2), other = raster.at(x, otherY, 2);
-        EXPECT_NEAR(accentable.r, accent.r, 0.02);
-        EXPECT_NEAR(accentable.g, accent.g, 0.02);
-        EXPECT_NEAR(accentable.b, accent.b, 0.02);
+        // The accent's blue, as deep (or as light) as it takes to read as text on the backdrop.
+        EXPECT_GT(accentable.b, accentable.g + 0.2);
+        EXPECT_GT(accentable.g, accentable.r);
+        EXPECT_GE(contrastRatio(accentable, raster.at(100, 140, 2)), 4.5);
         // The red rectangle takes the default tint, which is no colour at all.
         EXPECT_NEAR(other.r, other.g, 0.02);
         EXPECT_NEAR(other.g, other.b, 0.02);
@@ -217,8 +263,8 @@ TEST_F(Modes, VibrantLeavesNoSaturatedPixelAndNoContainerBackground) {
         }
         RGBA backdrop = raster.at(100, 140, 2);
         EXPECT_LT(backdrop.a, 1) << "the desktop shows through where the background was";
-        // Each colour keeps its luminance: the red one is darker than the orange one.
-        EXPECT_LT(raster.at(x, otherY, 2).r, raster.at(x, accentableY, 2).r);
+        // Each colour keeps its relative luminance, and so its contrast with any other.
+        EXPECT_NEAR(raster.at(x, otherY, 2).r, greyOfSameLuminance({0.9, 0.1, 0.1, 1}).r, 0.01);
     }
 }
 

@@ -186,6 +186,24 @@ TEST(TextScripts, AHebrewParagraphStartsAtTheLeadingEdgeOfALeftToRightWidget) {
     EXPECT_LT(leftmost, 12 + 3) << "the short second line hangs at the right edge";
 }
 
+// A cut after a word leaves no blank before the ellipsis; where not even the ellipsis fits, nothing
+// is drawn rather than an ellipsis past the text's frame.
+TEST(TextScripts, ACutEndsInAnEllipsisInsideItsWidthOrShowsNothing) {
+    WidgetRenderer renderer;
+    const PangoTextMeasurer& measurer = renderer.measurer();
+    const std::string title = "\u00DCberpr\u00FCfung \U0001F469\u200D\U0001F469\u200D\U0001F467 "
+                              "\U0001F1EF\U0001F1F5";
+    const double word = measurer.measureText({"\u00DCberpr\u00FCfung\u2026", 13}).width;
+    const TextMetrics cut = measurer.measureText({title, 13, Weight::regular, false, word + 3, 1});
+    EXPECT_TRUE(cut.truncated);
+    EXPECT_EQ(cut.shown, "\u00DCberpr\u00FCfung\u2026");
+    EXPECT_LE(cut.width, word + 3);
+
+    const TextMetrics none = measurer.measureText({"Monthly", 11, Weight::regular, false, 2.0, 1});
+    EXPECT_TRUE(none.truncated);
+    EXPECT_EQ(none.width, 0);
+}
+
 TEST(TextScripts, TheAuditNamesCutAndClippedTextsWithTheirWidths) {
     WidgetRenderer renderer;
     std::vector<View> rows{Text("A reminder with a title far too long for the widget").lineLimit(1),
@@ -201,7 +219,9 @@ TEST(TextScripts, TheAuditNamesCutAndClippedTextsWithTheirWidths) {
     EXPECT_EQ(found[0].path, "Rows/Text[0]");
     EXPECT_TRUE(found[0].truncated);
     EXPECT_FALSE(found[0].clipped);
-    EXPECT_EQ(found[0].had, 140);
+    // Cut where a character ends: the line takes at most the width offered.
+    EXPECT_LE(found[0].had, 140);
+    EXPECT_GT(found[0].had, 130);
     EXPECT_GT(found[0].needed, 200);
     EXPECT_EQ(found[0].lines, 1);
 
