@@ -10,6 +10,10 @@ namespace larkspin {
 
 namespace {
 
+// How long a tick waits for another process's read-change-replace of the folder: such a sequence
+// takes milliseconds, so a lock held longer belongs to a stuck process.
+constexpr std::chrono::seconds lockLimit{2};
+
 std::optional<platform::Bytes> readFile(const std::optional<std::filesystem::path>& folder,
                                         const char* name) {
     if (!folder) return std::nullopt;
@@ -79,7 +83,12 @@ TickOutcome WidgetStore::toggle(std::string_view id) const {
     // The replacement below is atomic for readers, but two toggles at once would each read the old
     // table and the later rename would drop the other's tick: the folder lock makes every
     // read-change-replace of our processes wait for the one before it.
-    platform::FolderLock lock(*shared);
+    platform::FolderLock lock(*shared, lockLimit);
+    if (lock.busy()) {
+        TickOutcome busy{TickOutcome::Result::notWritten, 0, "the shared folder is busy"};
+        busy.error = std::make_error_code(std::errc::device_or_resource_busy);
+        return remember(std::move(busy));
+    }
     return toggleLocked(*shared, id);
 }
 
@@ -111,7 +120,7 @@ TickOutcome WidgetStore::toggleLocked(const std::filesystem::path& shared,
         outcome.at = now;
     }
     auto encoded = encodeTicks(ticks);
-    if (!encoded || !platform::replaceAll(file, *encoded)) {
+    if (!encoded || !platform::replaceAll(file, *encoded, &outcome.error)) {
         outcome.result = TickOutcome::Result::notWritten;
         outcome.at = 0;
         outcome.why = "ticks.json could not be written";

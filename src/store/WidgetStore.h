@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace larkspin {
 
@@ -19,6 +20,9 @@ struct TickOutcome {
     Result result = Result::notWritten;
     double at = 0;   // ticked: the tick's time in ms
     std::string why; // notWritten: why nothing was recorded
+    // notWritten: the system's reason, when there is one (ENOSPC for a full disk, EBUSY when
+    // another process kept the folder's lock too long).
+    std::error_code error;
     // An unreadable ticks.json was renamed to this before the new table was written, so that
     // nothing a person had is destroyed.
     std::optional<std::filesystem::path> keptAside;
