@@ -2,6 +2,7 @@
 
 #include "EntryJson.h"
 #include "intents/ReminderPlaceQuery.h"
+#include "intents/TickReminderIntent.h"
 #include "model/Configuration.h"
 #include "platform/foundation/DesktopOpener.h"
 #include "platform/foundation/Files.h"
@@ -40,6 +41,17 @@ bool temporaryFile(std::string_view name) {
 
 Reply Reply::error(int status, std::string_view reason) {
     return {status, dump(PageJson{{"error", reason}})};
+}
+
+Reply Reply::notStored(std::string_view reason, std::error_code cause) {
+    if (cause == std::errc::device_or_resource_busy) {
+        Reply busy = error(503, reason);
+        busy.retryAfter = 2;
+        return busy;
+    }
+    std::string said(reason);
+    if (cause) said += " (" + cause.message() + ")";
+    return error(cause == std::errc::no_space_on_device ? 507 : 500, said);
 }
 
 Desktop::Desktop(DesktopParts parts)
@@ -157,18 +169,21 @@ void Desktop::restore() {
     placeDefaults();
 }
 
-void Desktop::save() {
-    if (!parts_.placements) return;
-    // Taking the widgets and writing them are one step: a save that took an older desktop must
-    // not write it over a newer one.
-    std::lock_guard lock(saveMutex_);
+std::optional<Reply> Desktop::keep(const std::vector<platform::PlacedWidget>& widgets) {
+    if (!parts_.placements) return std::nullopt;
     std::vector<Placement> placements;
-    for (const platform::PlacedWidget& widget : parts_.host.widgets())
+    for (const platform::PlacedWidget& widget : widgets)
         placements.push_back({widget.kind,
                               platform::ui::name(widget.family),
                               {widget.configuration.begin(), widget.configuration.end()}});
-    if (!parts_.placements->save(placements))
-        std::cerr << "warning: could not write " << parts_.placements->path().string() << "\n";
+    std::error_code error;
+    if (parts_.placements->save(placements, &error)) return std::nullopt;
+    std::cerr << "warning: could not write " << parts_.placements->path().string() << " ("
+              << error.message() << ")\n";
+    return Reply::notStored(
+        "the desktop was not changed: " + parts_.placements->path().filename().string() +
+            " could not be written",
+        error);
 }
 
 // ---- looking things up
@@ -292,16 +307,26 @@ Reply Desktop::add(std::string_view kind, std::string_view family) {
     auto size = familyNamed(family);
     if (!size || !configuration->supports(*size))
         return Reply::error(422, "the widget is not offered at that size");
+    // Taking the widgets, writing them and changing the host are one step: a change that took an
+    // older desktop must not write it over a newer one. The host places a widget last.
+    std::lock_guard lock(saveMutex_);
+    std::vector<platform::PlacedWidget> widgets = parts_.host.widgets();
+    widgets.push_back({0, configuration->kind, *size, {}});
+    if (auto refused = keep(widgets)) return *refused;
     std::optional<WidgetId> id = parts_.host.place(kind, *size);
     if (!id) return Reply::error(422, "the widget could not be placed");
-    save();
     return Reply::json(201, dump(PageJson{{"id", std::to_string(*id)}}));
 }
 
 Reply Desktop::remove(std::string_view id) {
+    std::lock_guard lock(saveMutex_);
     std::optional<WidgetId> widget = parseId(id);
-    if (!widget || !parts_.host.remove(*widget)) return Reply::error(404, "no such widget");
-    save();
+    if (!widget) return Reply::error(404, "no such widget");
+    std::vector<platform::PlacedWidget> widgets = parts_.host.widgets();
+    std::erase_if(widgets,
+                  [&](const platform::PlacedWidget& placed) { return placed.id == *widget; });
+    if (auto refused = keep(widgets)) return *refused;
+    if (!parts_.host.remove(*widget)) return Reply::error(404, "no such widget");
     return Reply::json(200, "{}");
 }
 
@@ -341,9 +366,13 @@ Reply Desktop::configure(std::string_view id, std::string_view place) {
         return Reply::error(422, "not one of the list picker's choices");
     platform::StoredParameters parameters = placed->configuration;
     parameters["place"] = std::string(place);
+    std::lock_guard lock(saveMutex_);
+    std::vector<platform::PlacedWidget> widgets = parts_.host.widgets();
+    for (platform::PlacedWidget& widget : widgets)
+        if (widget.id == placed->id) widget.configuration = parameters;
+    if (auto refused = keep(widgets)) return *refused;
     if (!parts_.host.configure(placed->id, std::move(parameters)))
         return Reply::error(404, "no such widget");
-    save();
     return Reply::json(200, "{}");
 }
 
@@ -361,7 +390,12 @@ Reply Desktop::tap(std::string_view id, std::optional<long> entry, double x, dou
         parts_.host.content(shown->widget.kind, shown->timeline.entries[shown->entry], environment);
     if (content.isEmpty()) return Reply::error(500, "the widget drew nothing");
     platform::TapTarget target = targetAt(widgetRegions(content.node(), environment), {x, y});
-    platform::TapOutcome outcome = parts_.host.tap(target);
+    platform::TapOutcome outcome;
+    {
+        std::lock_guard serial(tapMutex_);
+        outcome = parts_.host.tap(target);
+        if (std::optional<Reply> refused = unrecordedTick(target, outcome)) return *refused;
+    }
     PageJson answer = {{"outcome", platform::name(outcome)}};
     if (outcome == platform::TapOutcome::openedURL && target.url) {
         std::lock_guard lock(mutex_);
@@ -372,6 +406,19 @@ Reply Desktop::tap(std::string_view id, std::optional<long> entry, double x, dou
     if (target.intent) answer["intent"] = target.intent->type;
     feed_.publish();
     return Reply::json(200, dump(answer));
+}
+
+std::optional<Reply> Desktop::unrecordedTick(const platform::TapTarget& target,
+                                             platform::TapOutcome outcome) const {
+    if (outcome != platform::TapOutcome::ranIntent || !target.intent ||
+        target.intent->type != larkspin::TickReminderIntent::typeName)
+        return std::nullopt;
+    std::optional<larkspin::TickOutcome> toggled = parts_.store.lastToggle();
+    if (!toggled || toggled->result != larkspin::TickOutcome::Result::notWritten)
+        return std::nullopt;
+    if (toggled->error == std::errc::device_or_resource_busy)
+        return Reply::notStored(toggled->why, toggled->error);
+    return Reply::notStored("nothing was recorded: " + toggled->why, toggled->error);
 }
 
 Reply Desktop::followRealClock() {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <tuple>
 #include <variant>
 
@@ -31,9 +32,14 @@ struct Reply {
     int status = 200;
     std::string body;
     std::string type = "application/json";
+    // Seconds after which a refused request may be sent again (0: not said).
+    int retryAfter = 0;
 
     static Reply json(int status, std::string body) { return {status, std::move(body)}; }
     static Reply error(int status, std::string_view reason);
+    // A change that was not stored: 507 for a full disk, 503 to come back later for a busy
+    // folder, else 500; the reason with the system's word for the cause.
+    static Reply notStored(std::string_view reason, std::error_code cause);
 };
 
 // What the desktop runs on; all of it outlives the desktop.
@@ -112,12 +118,17 @@ private:
 
     void placeDefaults();
     void restore();
-    void save();
+    // Writes the desktop as `widgets` would leave it; the error reply when that fails. A change
+    // is made to the host only after this stored it, so nothing is confirmed that would be lost.
+    std::optional<Reply> keep(const std::vector<platform::PlacedWidget>& widgets);
     void onHostEvent(const platform::HostEvent& event);
     void folderChanged();
     void sharedFilesChanged(const std::set<std::string>& names);
     DesktopNews news() const;
 
+    // The error reply for a tap whose tick was not written; none for any other tap.
+    std::optional<Reply> unrecordedTick(const platform::TapTarget& target,
+                                        platform::TapOutcome outcome) const;
     std::optional<platform::WidgetId> parseId(std::string_view id) const;
     // The placed widget whose configuration intent the page may set, or the error reply saying
     // why there is none.
@@ -142,7 +153,8 @@ private:
     DesktopSchedule schedule_;
     PictureCache pictures_;
 
-    std::mutex saveMutex_;     // one save of the placements at a time
+    std::mutex saveMutex_;     // one change of the placements (written, then made) at a time
+    std::mutex tapMutex_;      // one tap at a time, so the store's last toggle is this tap's
     std::mutex scenarioMutex_; // one demo scenario at a time
     mutable std::mutex mutex_; // guards everything below
     std::map<platform::WidgetId, std::uint64_t> generations_;
