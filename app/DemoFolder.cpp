@@ -2,8 +2,8 @@
 
 #include "EntryJson.h"
 #include "model/WidgetSnapshot.h"
+#include "platform/foundation/Files.h"
 
-#include <fstream>
 #include <random>
 
 namespace {
@@ -130,12 +130,12 @@ std::string randomKey() {
     return key;
 }
 
+// Each file is replaced whole: a full disk leaves the old file as it was, never a truncated one.
 bool write(const std::filesystem::path& file, const std::string& text, std::string* problem) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out && problem) *problem = "cannot write " + file.string();
-    return bool(out);
+    std::error_code error;
+    if (platform::replaceAll(file, text, &error)) return true;
+    if (problem) *problem = "cannot write " + file.string() + " (" + error.message() + ")";
+    return false;
 }
 
 } // namespace
