@@ -54,7 +54,8 @@ Reply Desktop::transitionStrip(std::string_view id, long fromEntry, std::uint64_
                                std::optional<long> entry, std::optional<std::uint64_t> generation,
                                std::string_view scheme, std::string_view mode, int frames,
                                int pixelsPerPoint) {
-    if (frames < 2 || frames > 30) return Reply::error(400, "frames must be from 2 to 30");
+    if (frames < 2 || frames > 30)
+        return Reply::error(400, "frames must be a whole number from 2 to 30");
     if (pixelsPerPoint != 1 && pixelsPerPoint != 2)
         return Reply::error(400, "scale must be 1 or 2");
     auto from = motionPicture(id, fromEntry, fromGeneration, scheme, mode);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -381,6 +382,24 @@ TEST_F(ServeTest, MalformedBodiesAreRefusedWhole) {
     EXPECT_EQ(widgets(), before);
 }
 
+// A strip asked for with a parameter out of its range says which parameter it was.
+TEST_F(ServeTest, ABadStripParameterIsNamed) {
+    const std::string strip = "/api/widgets/" + todayId() + "/transition?from=0&fromg=1";
+    struct Case {
+        std::string query, named;
+    } cases[] = {
+        {"&frames=many", "frames"}, {"&frames=31", "frames"}, {"&frames=99999999999", "frames"},
+        {"&scale=3", "scale"},      {"&scale=x", "scale"},    {"&g=-1", "g"},
+        {"&entry=1.5", "entry"},
+    };
+    for (const Case& c : cases) {
+        Response response = get(strip + c.query);
+        EXPECT_EQ(response.status, 400) << c.query;
+        EXPECT_NE(response.body.find(R"("error":")" + c.named + " "), std::string::npos)
+            << c.query << ": " << response.body;
+    }
+}
+
 TEST_F(ServeTest, OversizedBodiesAreRefused) {
     std::string before = widgets();
     std::string big = R"({"kind":")" + std::string(64 * 1024, 'x') + R"(","family":"systemSmall"})";
@@ -560,7 +579,8 @@ protected:
     // What the page shows of each widget that a change could alter: id, kind, size and list.
     std::string ownPlacements() {
         std::string found;
-        for (const auto& widget : nlohmann::json::parse(ownGet("/api/state").body)["widgets"])
+        nlohmann::json state = nlohmann::json::parse(ownGet("/api/state").body);
+        for (const auto& widget : state["widgets"])
             found += widget["id"].get<std::string>() + " " + widget["kind"].get<std::string>() +
                      " " + widget["family"].get<std::string>() + " " +
                      widget.value("placeName", "") + ",";
@@ -732,6 +752,37 @@ TEST_F(OwnServeTest, ATapGivesUpOnAFolderThatStaysBusy) {
     EXPECT_FALSE(fs::exists(shared / "ticks.json"));
     EXPECT_EQ(ownSend("POST", "/api/widgets/" + today + "/tap", tap).status, 200);
     EXPECT_TRUE(fs::exists(shared / "ticks.json"));
+}
+
+// A reminder the snapshot lists twice (among today's and among a list's) is one cause of its entry.
+TEST_F(OwnServeTest, EachCauseIsListedOnce) {
+    nlohmann::json snapshot = nlohmann::json::parse(contentOf(shared / "widgets.json"));
+    double now = nlohmann::json::parse(ownGet("/api/state").body)["clock"]["now"];
+    // The soonest timed reminder to come, so that its date is among the timeline's entries.
+    nlohmann::json twice;
+    for (const auto& reminder : snapshot["reminders"])
+        if (reminder.value("timed", false) && reminder.value("due", 0.0) > now + 60'000 &&
+            (twice.is_null() || reminder["due"] < twice["due"]))
+            twice = reminder;
+    ASSERT_FALSE(twice.is_null());
+    snapshot["more"].push_back(twice);
+    std::ofstream(shared / ".widgets.json.new") << snapshot.dump();
+    fs::rename(shared / ".widgets.json.new", shared / "widgets.json");
+    const std::string cause = "due: “" + twice["title"].get<std::string>() + "”";
+    std::vector<std::string> causes;
+    ASSERT_TRUE(eventually([&] {
+        causes.clear();
+        nlohmann::json state = nlohmann::json::parse(ownGet("/api/state").body);
+        for (const auto& widget : state["widgets"])
+            for (std::size_t i = 0; i < widget["entries"].size(); ++i)
+                for (const auto& listed : widget["entries"][i]["causes"])
+                    if (listed.get<std::string>() == cause)
+                        causes.push_back(widget["id"].get<std::string>() + "/" + std::to_string(i));
+        return !causes.empty();
+    })) << cause;
+    std::sort(causes.begin(), causes.end());
+    EXPECT_EQ(std::adjacent_find(causes.begin(), causes.end()), causes.end())
+        << "an entry lists " << cause << " twice";
 }
 
 // A preview whose files cannot be written: on a full disk (a small tmpfs, when the test runs as
