@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <malloc.h>
 #include <random>
 #include <thread>
 
@@ -30,6 +31,7 @@ struct ServeOptions {
     int port = 8787;
     bool demo = false;
     bool openLinks = false;
+    std::size_t maxMemory = serve::MemoryBudget::defaultBytes;
 };
 
 // A folder of our own under the system's temporary folder, removed with everything in it when
@@ -82,6 +84,9 @@ bool isLoopback(const std::string& host) {
 }
 
 Exit runPreview(Context& context, const ServeOptions& options) {
+    // The server's many threads would each get an allocator arena of their own, and memory freed
+    // in one is not reused by the others: a few shared arenas keep the memory flat under load.
+    ::mallopt(M_ARENA_MAX, 2);
     platform::SystemClock realClock;
     platform::SettableClock clock(realClock);
     // --now starts the preview's clock at that moment, running on from there.
@@ -109,6 +114,9 @@ Exit runPreview(Context& context, const ServeOptions& options) {
         scenarios->apply(serve::DemoScenarios::all().front().id, {});
     }
     larkspin::WidgetStore store(*containers, clock);
+    // Each version of a shared file is decoded once and shared by every request and widget.
+    auto files = std::make_shared<serve::SharedFileCache>(store);
+    store.keepReadsIn(files);
     std::optional<std::filesystem::path> folder =
         containers->containerURL(larkspin::config::groupIdentifier());
 
@@ -119,7 +127,7 @@ Exit runPreview(Context& context, const ServeOptions& options) {
     std::optional<serve::PlacementFile> placements;
     if (auto location = serve::PlacementFile::defaultLocation()) placements.emplace(*location);
     serve::Desktop desktop({clock, host, store, context.region, folder, placements,
-                            std::move(scenarios), options.openLinks});
+                            std::move(scenarios), options.openLinks, files, options.maxMemory});
     serve::PreviewServer server(desktop);
     std::string error;
     std::optional<int> port = server.bind(options.host, options.port, error);
@@ -186,5 +194,10 @@ std::function<Exit(Context&)> setupServe(CLI::App& sub) {
     sub.add_flag("--demo", options->demo,
                  "Use a fresh temporary shared folder filled with the demo first");
     sub.add_flag("--open-links", options->openLinks, "Hand opened deep links to xdg-open as well");
+    sub.add_option("--max-memory", options->maxMemory,
+                   "Memory the preview may grow to before it asks pages to wait (default 1GiB; "
+                   "suffixes KB, MB, GB count by 1024)")
+        ->transform(CLI::AsSizeValue(false))
+        ->type_name("SIZE");
     return [options](Context& context) { return runPreview(context, *options); };
 }

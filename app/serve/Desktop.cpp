@@ -10,6 +10,7 @@
 #include "timeline/LarkspinEntry.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -23,6 +24,14 @@ constexpr std::size_t keptLinks = 100;
 constexpr std::size_t keptPictures = 96;
 // Far more than the pictures of a full desktop at both schemes (each is some tens of kB).
 constexpr std::size_t keptPictureBytes = 24u << 20;
+// A page asks again for the strip of a move it missed; a few of the last are enough.
+constexpr std::size_t keptStrips = 16;
+constexpr std::size_t keptStripBytes = 16u << 20;
+// Each strip drawn takes its frames' pixels at once (tens of MB for a large widget).
+constexpr int stripsDrawnAtOnce = 2;
+// A page that shows the desktop asks for something every few seconds at most; this long without
+// a request, the drawn pictures and strips are let go (they are drawn again when asked for).
+constexpr std::chrono::seconds quietBeforeRelease{10};
 
 double milliseconds(platform::Instant at) {
     return at.milliseconds();
@@ -56,7 +65,8 @@ Reply Reply::notStored(std::string_view reason, std::error_code cause) {
 
 Desktop::Desktop(DesktopParts parts)
     : parts_(std::move(parts)), schedule_(parts_.clock, parts_.host),
-      pictures_(keptPictures, keptPictureBytes), motion_(parts_.region.formats->locale()) {
+      pictures_(keptPictures, keptPictureBytes), motion_(parts_.region.formats->locale()),
+      strips_(keptStrips, keptStripBytes, stripsDrawnAtOnce), budget_(parts_.memoryBudget) {
     drawForLocale(parts_.region.formats->locale());
     if (parts_.scenarios) scenario_ = DemoScenarios::all().front().id;
 }
@@ -85,8 +95,9 @@ void Desktop::start() {
             std::cerr << "warning: could not start xdg-open for the " << action << " link\n";
     });
     restore();
-    schedule_.start(parts_.folder,
-                    [this](const std::set<std::string>& names) { sharedFilesChanged(names); });
+    schedule_.start(
+        parts_.folder, [this](const std::set<std::string>& names) { sharedFilesChanged(names); },
+        [this] { settleMemory(); });
 }
 
 void Desktop::stop() {
@@ -240,7 +251,28 @@ DesktopNews Desktop::news() const {
 
 // ---- the page's API
 
+std::optional<Reply> Desktop::overBudget() {
+    lastAsked_ = std::chrono::steady_clock::now().time_since_epoch().count();
+    released_ = false;
+    if (!budget_.exceeded()) return std::nullopt;
+    Reply busy = Reply::error(503, "the preview is at its memory limit; try again in a moment");
+    busy.retryAfter = 2;
+    return busy;
+}
+
+void Desktop::settleMemory() {
+    auto now = std::chrono::steady_clock::now().time_since_epoch();
+    auto quiet = std::chrono::steady_clock::duration(now.count() - lastAsked_.load());
+    if (quiet >= quietBeforeRelease && !released_.exchange(true)) {
+        strips_.clear();
+        pictures_.clear();
+        budget_.release();
+    }
+    budget_.settle();
+}
+
 Reply Desktop::state() {
+    if (auto refused = overBudget()) return *refused;
     return Reply::json(200, dump(stateJson(parts_, news())));
 }
 
@@ -248,6 +280,7 @@ std::variant<Desktop::ShownPicture, Reply> Desktop::shownPicture(std::string_vie
                                                                  std::optional<long> entry,
                                                                  std::string_view scheme,
                                                                  bool drawn) {
+    if (auto refused = overBudget()) return *refused;
     auto colorScheme = platform::ui::colorSchemeNamed(scheme);
     if (!colorScheme) return Reply::error(400, "scheme must be light or dark");
     std::optional<Shown> shown = resolve(id, entry);
@@ -284,6 +317,7 @@ Reply Desktop::image(std::string_view id, std::optional<long> entry, std::string
 
 Reply Desktop::galleryImage(std::string_view kind, std::string_view family, std::string_view scheme,
                             bool placeholder) {
+    if (auto refused = overBudget()) return *refused;
     const platform::WidgetConfiguration* configuration = parts_.host.configuration(kind);
     if (!configuration) return Reply::error(404, "no widget of that kind");
     auto size = familyNamed(family);
@@ -342,6 +376,7 @@ std::variant<platform::PlacedWidget, Reply> Desktop::configurable(std::string_vi
 }
 
 Reply Desktop::choices(std::string_view id) {
+    if (auto refused = overBudget()) return *refused;
     auto found = configurable(id);
     if (Reply* refused = std::get_if<Reply>(&found)) return std::move(*refused);
     const platform::PlacedWidget* placed = &std::get<platform::PlacedWidget>(found);

@@ -6,12 +6,16 @@
 #include "serve/DemoScenarios.h"
 #include "serve/DesktopSchedule.h"
 #include "serve/DrawnWidget.h"
+#include "serve/MemoryBudget.h"
 #include "serve/MotionPictures.h"
 #include "serve/PageJson.h"
 #include "serve/PictureCache.h"
 #include "serve/PlacementFile.h"
+#include "serve/RecentStrips.h"
+#include "serve/SharedFileCache.h"
 #include "store/WidgetStore.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -56,6 +60,10 @@ struct DesktopParts {
     std::optional<DemoScenarios> scenarios;
     // With --open-links: opened links go to the desktop's opener too.
     bool openLinks = false;
+    // The decoded shared files that `store` reads through (none: it reads the disk each time).
+    std::shared_ptr<const SharedFileCache> files;
+    // Past this resident memory, costly requests are refused for a moment.
+    std::size_t memoryBudget = MemoryBudget::defaultBytes;
 };
 
 // The preview desktop: the widgets placed in the widget host, kept between runs, brought up to
@@ -116,6 +124,11 @@ private:
         std::shared_ptr<const DrawnWidget> drawn;
     };
 
+    // The refusal of a costly request while the server is past its memory budget.
+    std::optional<Reply> overBudget();
+    // Run at every wake of the schedule: after a quiet while, lets go of what only a busy page
+    // needs, and hands unused memory back.
+    void settleMemory();
     void placeDefaults();
     void restore();
     // Writes the desktop as `widgets` would leave it; the error reply when that fails. A change
@@ -164,6 +177,10 @@ private:
     std::uint64_t folderVersion_ = 1; // grows whenever the host app rewrote the shared folder
     bool stopped_ = false;
     MotionPictures motion_;
+    RecentStrips strips_;
+    MemoryBudget budget_;
+    std::atomic<std::int64_t> lastAsked_{0}; // steady clock, ns: the last costly request
+    std::atomic<bool> released_{false};      // the caches were let go since then
 };
 
 } // namespace serve

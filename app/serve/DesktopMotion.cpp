@@ -17,6 +17,7 @@ std::variant<MotionPictures::Picture, Reply>
 Desktop::motionPicture(std::string_view id, std::optional<long> entry,
                        std::optional<std::uint64_t> generation, std::string_view scheme,
                        std::string_view mode) {
+    if (auto refused = overBudget()) return *refused;
     auto colorScheme = ui::colorSchemeNamed(scheme);
     if (!colorScheme) return Reply::error(400, "scheme must be light or dark");
     auto renderingMode = modeNamed(mode);
@@ -65,7 +66,9 @@ Reply Desktop::transitionStrip(std::string_view id, long fromEntry, std::uint64_
     auto& a = std::get<MotionPictures::Picture>(from);
     auto& b = std::get<MotionPictures::Picture>(to);
     if (a->size != b->size) return Reply::error(409, "the pictures differ in size");
-    return Reply{200, motion_.strip(a, b, frames, pixelsPerPoint), "image/png"};
+    std::string strip = strips_.get({a, b, frames, pixelsPerPoint},
+                                    [&] { return motion_.strip(a, b, frames, pixelsPerPoint); });
+    return Reply{200, std::move(strip), "image/png"};
 }
 
 } // namespace serve

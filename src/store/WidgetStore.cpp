@@ -50,6 +50,7 @@ std::optional<std::filesystem::path> WidgetStore::folder() const {
 }
 
 std::string WidgetStore::key() const {
+    if (kept_) return kept_->key();
     auto bytes = readFile(folder(), "key.txt");
     if (!bytes) return {};
     auto key = decodeKey(bytes->view());
@@ -57,6 +58,7 @@ std::string WidgetStore::key() const {
 }
 
 SnapshotRef WidgetStore::snapshot() const {
+    if (kept_) return kept_->snapshot();
     auto bytes = readFile(folder(), "widgets.json");
     if (!bytes) return nullptr;
     SnapshotRef snapshot = decodeSnapshot(std::move(*bytes));
@@ -65,6 +67,7 @@ SnapshotRef WidgetStore::snapshot() const {
 }
 
 DoneRef WidgetStore::done() const {
+    if (kept_) return kept_->done();
     auto bytes = readFile(folder(), "done.json");
     if (bytes)
         if (auto done = decodeDone(*bytes))
@@ -73,6 +76,7 @@ DoneRef WidgetStore::done() const {
 }
 
 TicksRef WidgetStore::ticks() const {
+    if (kept_) return kept_->ticks();
     return std::make_shared<const TickTable>(readTicks(folder()));
 }
 

@@ -28,6 +28,17 @@ struct TickOutcome {
     std::optional<std::filesystem::path> keptAside;
 };
 
+// Decoded shared files kept between reads, for a reader that runs long (the preview server): a
+// store given one asks it rather than the disk. It answers as the store's own reads would.
+class KeptReads {
+public:
+    virtual ~KeptReads() = default;
+    virtual SnapshotRef snapshot() const = 0;
+    virtual DoneRef done() const = 0;
+    virtual TicksRef ticks() const = 0;
+    virtual std::string key() const = 0;
+};
+
 // The only code that touches the shared folder. Every member goes to the disk afresh; every
 // failure yields the empty value of what was asked for.
 class WidgetStore {
@@ -51,6 +62,10 @@ public:
 
     const platform::Clock& clock() const { return clock_; }
 
+    // From now on snapshot(), done(), ticks() and key() ask `kept` (none: the disk again). Set
+    // before other threads read.
+    void keepReadsIn(std::shared_ptr<const KeptReads> kept) { kept_ = std::move(kept); }
+
 private:
     // What this store wrote: shared by its copies, guarded for the server's threads.
     struct Writes {
@@ -64,6 +79,7 @@ private:
     const platform::GroupContainers& containers_;
     const platform::Clock& clock_;
     std::shared_ptr<Writes> writes_ = std::make_shared<Writes>();
+    std::shared_ptr<const KeptReads> kept_;
 };
 
 } // namespace larkspin
