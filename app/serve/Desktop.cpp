@@ -266,6 +266,7 @@ void Desktop::settleMemory() {
     if (quiet >= quietBeforeRelease && !released_.exchange(true)) {
         strips_.clear();
         pictures_.clear();
+        motion_.keepOnlyLatest();
         budget_.release();
     }
     budget_.settle();

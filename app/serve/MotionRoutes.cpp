@@ -35,6 +35,7 @@ std::string text(const httplib::Request& request, const char* name, const char* 
 
 void answer(httplib::Response& response, const Reply& reply, bool lasting) {
     response.status = reply.status;
+    if (reply.retryAfter > 0) response.set_header("Retry-After", std::to_string(reply.retryAfter));
     // A picture named by its timeline's generation never changes.
     response.set_header("Cache-Control",
                         reply.status == 200 && lasting ? "private, max-age=600" : "no-store");

@@ -528,7 +528,7 @@ TEST_F(ServeTest, ATricklingRequestIsCutOff) {
 class OwnServeTest : public ServeTest {
 protected:
     void SetUp() override { start(scratch_ / "own"); }
-    void start(const fs::path& folder) {
+    void start(const fs::path& folder, const std::vector<std::string>& options = {}) {
         scratch = folder;
         fs::create_directories(scratch / "bin");
         std::ofstream opener(scratch / "bin" / "xdg-open");
@@ -537,6 +537,7 @@ protected:
         fs::permissions(scratch / "bin" / "xdg-open", fs::perms::owner_all);
         std::vector<std::string> words = {LARKSPIN_PROGRAM, "serve", "--demo",
                                           "--port",         "0",     "--open-links"};
+        words.insert(words.end(), options.begin(), options.end());
         pid = spawn(words, environmentFor(scratch, (scratch / "bin").string()), scratch / "out",
                     scratch / "err");
         ASSERT_NE(pid, 0);
@@ -783,6 +784,23 @@ TEST_F(OwnServeTest, EachCauseIsListedOnce) {
     std::sort(causes.begin(), causes.end());
     EXPECT_EQ(std::adjacent_find(causes.begin(), causes.end()), causes.end())
         << "an entry lists " << cause << " twice";
+}
+
+// A preview with a memory budget it is always past: it asks the page to wait rather than grow.
+class OverBudgetServeTest : public OwnServeTest {
+protected:
+    void SetUp() override { start(scratch_ / "budget", {"--max-memory", "1KB"}); }
+};
+
+TEST_F(OverBudgetServeTest, CostlyAnswersWaitAndTheRestAreGiven) {
+    for (const char* costly : {"/api/state", "/api/widgets/1/view", "/api/widgets/1/image",
+                               "/api/widgets/1/picture?entry=0", "/api/widgets/1/choices"}) {
+        Response refused = ownGet(costly);
+        EXPECT_EQ(refused.status, 503) << costly;
+        EXPECT_NE(refused.head.find("Retry-After: "), std::string::npos) << costly;
+    }
+    EXPECT_EQ(ownGet("/").status, 200);
+    EXPECT_EQ(ownSend("POST", "/api/clock", R"({"rate":2})").status, 200);
 }
 
 // A preview whose files cannot be written: on a full disk (a small tmpfs, when the test runs as
