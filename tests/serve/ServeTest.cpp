@@ -804,7 +804,8 @@ TEST_F(OverBudgetServeTest, CostlyAnswersWaitAndTheRestAreGiven) {
 }
 
 // A preview whose files cannot be written: on a full disk (a small tmpfs, when the test runs as
-// root and may mount one), else in folders it may not write to.
+// root and may mount one), else in folders it may not write to. Root without a mount writes
+// anywhere: then only desktop.json is kept from its folder (a file stands in its way).
 class FullDiskServeTest : public OwnServeTest {
 protected:
     void SetUp() override {
@@ -821,6 +822,11 @@ protected:
     }
     // Takes away the room (or the right) to write the shared folder and the desktop's file.
     void makeUnwritable() {
+        if (!mounted && geteuid() == 0) {
+            fs::remove_all(state());
+            std::ofstream(state()) << "in the way";
+            return;
+        }
         fs::create_directories(state());
         if (mounted) {
             std::ofstream filler(scratch / "filler", std::ios::binary);
@@ -835,10 +841,14 @@ protected:
     void makeWritable() {
         std::error_code error;
         fs::remove(scratch / "filler", error);
+        if (fs::is_regular_file(state(), error)) fs::remove(state(), error);
         for (const fs::path& folder : {shared, state()})
             fs::permissions(folder, fs::perms::owner_all, error);
     }
     fs::path state() const { return scratch / "state" / "larkspin"; }
+
+    // False for root without a mount, who writes the shared folder whatever its permissions.
+    bool ticksCanFail() const { return mounted || geteuid() != 0; }
 
     bool mounted = false;
 };
@@ -853,9 +863,12 @@ TEST_F(FullDiskServeTest, NothingIsConfirmedThatWasNotStored) {
     makeUnwritable();
     // A full disk is told apart from any other failure.
     const int status = mounted ? 507 : 500;
-    Response tick = ownSend("POST", "/api/widgets/" + today + "/tap", tap);
-    EXPECT_EQ(tick.status, status) << tick.body;
-    EXPECT_NE(tick.body.find("nothing was recorded"), std::string::npos) << tick.body;
+    if (ticksCanFail()) {
+        Response tick = ownSend("POST", "/api/widgets/" + today + "/tap", tap);
+        EXPECT_EQ(tick.status, status) << tick.body;
+        EXPECT_NE(tick.body.find("nothing was recorded"), std::string::npos) << tick.body;
+        EXPECT_FALSE(fs::exists(shared / "ticks.json"));
+    }
     Response added = ownSend("POST", "/api/widgets",
                              R"({"kind":"com.larkspin.mac.widget.today","family":"systemSmall"})");
     EXPECT_EQ(added.status, status) << added.body;
@@ -866,7 +879,6 @@ TEST_F(FullDiskServeTest, NothingIsConfirmedThatWasNotStored) {
         status);
     EXPECT_EQ(ownSend("DELETE", "/api/widgets/" + today).status, status);
     EXPECT_EQ(ownPlacements(), placements);
-    EXPECT_FALSE(fs::exists(shared / "ticks.json"));
     makeWritable();
     EXPECT_EQ(ownSend("POST", "/api/widgets/" + today + "/tap", tap).status, 200);
     EXPECT_EQ(ownSend("DELETE", "/api/widgets/" + today).status, 200);
