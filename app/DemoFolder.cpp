@@ -5,7 +5,6 @@
 #include "model/WidgetSnapshot.h"
 #include "platform/foundation/Files.h"
 
-#include <fstream>
 #include <map>
 #include <random>
 
@@ -169,6 +168,7 @@ std::string randomKey() {
     return key;
 }
 
+// Each file is replaced whole: a full disk leaves the old file as it was, never a truncated one.
 bool write(const std::filesystem::path& file, const std::string& text, std::string* problem) {
     std::error_code reason;
     if (platform::replaceAll(file, text, &reason)) return true;

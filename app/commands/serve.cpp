@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "Say.h"
 
 #include "bundle/LarkspinMacWidgets.h"
 #include "intents/RegisterIntents.h"
@@ -9,11 +10,13 @@
 #include "serve/PreviewServer.h"
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <malloc.h>
 #include <random>
 #include <thread>
 
@@ -30,7 +33,22 @@ struct ServeOptions {
     int port = 8787;
     bool demo = false;
     bool openLinks = false;
+    std::string maxMemory = "1GiB";
 };
+
+// "512MB", "2GiB", "1073741824": a number of bytes, a suffix counted by 1024 as memory is; none
+// when the text is not one.
+std::optional<std::size_t> memorySize(std::string text) {
+    try {
+        if (!CLI::AsSizeValue(false)(text).empty()) return std::nullopt;
+    } catch (const CLI::ValidationError&) {
+        return std::nullopt;
+    }
+    std::size_t bytes = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), bytes);
+    if (error != std::errc() || end != text.data() + text.size() || bytes == 0) return std::nullopt;
+    return bytes;
+}
 
 // A folder of our own under the system's temporary folder, removed with everything in it when
 // the preview ends.
@@ -81,7 +99,10 @@ bool isLoopback(const std::string& host) {
            host.rfind("127.", 0) == 0;
 }
 
-Exit runPreview(Context& context, const ServeOptions& options) {
+Exit runPreview(Context& context, const ServeOptions& options, std::size_t maxMemory) {
+    // The server's many threads would each get an allocator arena of their own, and memory freed
+    // in one is not reused by the others: a few shared arenas keep the memory flat under load.
+    ::mallopt(M_ARENA_MAX, 2);
     platform::SystemClock realClock;
     platform::SettableClock clock(realClock);
     // --now starts the preview's clock at that moment, running on from there.
@@ -109,6 +130,9 @@ Exit runPreview(Context& context, const ServeOptions& options) {
         scenarios->apply(serve::DemoScenarios::all().front().id, {});
     }
     larkspin::WidgetStore store(*containers, clock);
+    // Each version of a shared file is decoded once and shared by every request and widget.
+    auto files = std::make_shared<serve::SharedFileCache>(store);
+    store.keepReadsIn(files);
     std::optional<std::filesystem::path> folder =
         containers->containerURL(larkspin::config::groupIdentifier());
 
@@ -119,7 +143,7 @@ Exit runPreview(Context& context, const ServeOptions& options) {
     std::optional<serve::PlacementFile> placements;
     if (auto location = serve::PlacementFile::defaultLocation()) placements.emplace(*location);
     serve::Desktop desktop({clock, host, store, context.region, folder, placements,
-                            std::move(scenarios), options.openLinks});
+                            std::move(scenarios), options.openLinks, files, maxMemory});
     serve::PreviewServer server(desktop);
     std::string error;
     std::optional<int> port = server.bind(options.host, options.port, error);
@@ -188,5 +212,15 @@ std::function<Exit(Context&)> setupServe(CLI::App& sub) {
     sub.add_flag("--demo", options->demo,
                  "Use a fresh temporary shared folder filled with the demo first");
     sub.add_flag("--open-links", options->openLinks, "Hand opened deep links to xdg-open as well");
-    return [options](Context& context) { return runPreview(context, *options); };
+    sub.add_option("--max-memory", options->maxMemory,
+                   "Memory the preview may grow to before it asks pages to wait (default 1GiB; "
+                   "KB, MB and GB count by 1024)")
+        ->type_name("SIZE");
+    return [options](Context& context) {
+        std::optional<std::size_t> maxMemory = memorySize(options->maxMemory);
+        if (!maxMemory)
+            return usageError("serve", "--max-memory: not a size: " + inQuotes(options->maxMemory),
+                              "--max-memory SIZE, e.g. 512MB or 2GB");
+        return runPreview(context, *options, *maxMemory);
+    };
 }

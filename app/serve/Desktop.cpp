@@ -2,6 +2,7 @@
 
 #include "EntryJson.h"
 #include "intents/ReminderPlaceQuery.h"
+#include "intents/TickReminderIntent.h"
 #include "model/Configuration.h"
 #include "platform/foundation/DesktopOpener.h"
 #include "platform/foundation/Files.h"
@@ -9,6 +10,7 @@
 #include "timeline/LarkspinEntry.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -22,6 +24,14 @@ constexpr std::size_t keptLinks = 100;
 constexpr std::size_t keptPictures = 96;
 // Far more than the pictures of a full desktop at both schemes (each is some tens of kB).
 constexpr std::size_t keptPictureBytes = 24u << 20;
+// A page asks again for the strip of a move it missed; a few of the last are enough.
+constexpr std::size_t keptStrips = 16;
+constexpr std::size_t keptStripBytes = 16u << 20;
+// Each strip drawn takes its frames' pixels at once (tens of MB for a large widget).
+constexpr int stripsDrawnAtOnce = 2;
+// A page that shows the desktop asks for something every few seconds at most; this long without
+// a request, the drawn pictures and strips are let go (they are drawn again when asked for).
+constexpr std::chrono::seconds quietBeforeRelease{10};
 
 double milliseconds(platform::Instant at) {
     return at.milliseconds();
@@ -42,9 +52,21 @@ Reply Reply::error(int status, std::string_view reason) {
     return {status, dump(PageJson{{"error", reason}})};
 }
 
+Reply Reply::notStored(std::string_view reason, std::error_code cause) {
+    if (cause == std::errc::device_or_resource_busy) {
+        Reply busy = error(503, reason);
+        busy.retryAfter = 2;
+        return busy;
+    }
+    std::string said(reason);
+    if (cause) said += " (" + cause.message() + ")";
+    return error(cause == std::errc::no_space_on_device ? 507 : 500, said);
+}
+
 Desktop::Desktop(DesktopParts parts)
     : parts_(std::move(parts)), schedule_(parts_.clock, parts_.host),
-      pictures_(keptPictures, keptPictureBytes), motion_(parts_.region.formats->locale()) {
+      pictures_(keptPictures, keptPictureBytes), motion_(parts_.region.formats->locale()),
+      strips_(keptStrips, keptStripBytes, stripsDrawnAtOnce), budget_(parts_.memoryBudget) {
     drawForLocale(parts_.region.formats->locale());
     if (parts_.scenarios) scenario_ = DemoScenarios::all().front().id;
 }
@@ -73,8 +95,9 @@ void Desktop::start() {
             std::cerr << "warning: could not start xdg-open for the " << action << " link\n";
     });
     restore();
-    schedule_.start(parts_.folder,
-                    [this](const std::set<std::string>& names) { sharedFilesChanged(names); });
+    schedule_.start(
+        parts_.folder, [this](const std::set<std::string>& names) { sharedFilesChanged(names); },
+        [this] { settleMemory(); });
 }
 
 void Desktop::stop() {
@@ -157,18 +180,21 @@ void Desktop::restore() {
     placeDefaults();
 }
 
-void Desktop::save() {
-    if (!parts_.placements) return;
-    // Taking the widgets and writing them are one step: a save that took an older desktop must
-    // not write it over a newer one.
-    std::lock_guard lock(saveMutex_);
+std::optional<Reply> Desktop::keep(const std::vector<platform::PlacedWidget>& widgets) {
+    if (!parts_.placements) return std::nullopt;
     std::vector<Placement> placements;
-    for (const platform::PlacedWidget& widget : parts_.host.widgets())
+    for (const platform::PlacedWidget& widget : widgets)
         placements.push_back({widget.kind,
                               platform::ui::name(widget.family),
                               {widget.configuration.begin(), widget.configuration.end()}});
-    if (!parts_.placements->save(placements))
-        std::cerr << "warning: could not write " << parts_.placements->path().string() << "\n";
+    std::error_code error;
+    if (parts_.placements->save(placements, &error)) return std::nullopt;
+    std::cerr << "warning: could not write " << parts_.placements->path().string() << " ("
+              << error.message() << ")\n";
+    return Reply::notStored(
+        "the desktop was not changed: " + parts_.placements->path().filename().string() +
+            " could not be written",
+        error);
 }
 
 // ---- looking things up
@@ -225,7 +251,29 @@ DesktopNews Desktop::news() const {
 
 // ---- the page's API
 
+std::optional<Reply> Desktop::overBudget() {
+    lastAsked_ = std::chrono::steady_clock::now().time_since_epoch().count();
+    released_ = false;
+    if (!budget_.exceeded()) return std::nullopt;
+    Reply busy = Reply::error(503, "the preview is at its memory limit; try again in a moment");
+    busy.retryAfter = 2;
+    return busy;
+}
+
+void Desktop::settleMemory() {
+    auto now = std::chrono::steady_clock::now().time_since_epoch();
+    auto quiet = std::chrono::steady_clock::duration(now.count() - lastAsked_.load());
+    if (quiet >= quietBeforeRelease && !released_.exchange(true)) {
+        strips_.clear();
+        pictures_.clear();
+        motion_.keepOnlyLatest();
+        budget_.release();
+    }
+    budget_.settle();
+}
+
 Reply Desktop::state() {
+    if (auto refused = overBudget()) return *refused;
     return Reply::json(200, dump(stateJson(parts_, news())));
 }
 
@@ -233,6 +281,7 @@ std::variant<Desktop::ShownPicture, Reply> Desktop::shownPicture(std::string_vie
                                                                  std::optional<long> entry,
                                                                  std::string_view scheme,
                                                                  bool drawn) {
+    if (auto refused = overBudget()) return *refused;
     auto colorScheme = platform::ui::colorSchemeNamed(scheme);
     if (!colorScheme) return Reply::error(400, "scheme must be light or dark");
     std::optional<Shown> shown = resolve(id, entry);
@@ -269,6 +318,7 @@ Reply Desktop::image(std::string_view id, std::optional<long> entry, std::string
 
 Reply Desktop::galleryImage(std::string_view kind, std::string_view family, std::string_view scheme,
                             bool placeholder) {
+    if (auto refused = overBudget()) return *refused;
     const platform::WidgetConfiguration* configuration = parts_.host.configuration(kind);
     if (!configuration) return Reply::error(404, "no widget of that kind");
     auto size = familyNamed(family);
@@ -292,16 +342,26 @@ Reply Desktop::add(std::string_view kind, std::string_view family) {
     auto size = familyNamed(family);
     if (!size || !configuration->supports(*size))
         return Reply::error(422, "the widget is not offered at that size");
+    // Taking the widgets, writing them and changing the host are one step: a change that took an
+    // older desktop must not write it over a newer one. The host places a widget last.
+    std::lock_guard lock(saveMutex_);
+    std::vector<platform::PlacedWidget> widgets = parts_.host.widgets();
+    widgets.push_back({0, configuration->kind, *size, {}});
+    if (auto refused = keep(widgets)) return *refused;
     std::optional<WidgetId> id = parts_.host.place(kind, *size);
     if (!id) return Reply::error(422, "the widget could not be placed");
-    save();
     return Reply::json(201, dump(PageJson{{"id", std::to_string(*id)}}));
 }
 
 Reply Desktop::remove(std::string_view id) {
+    std::lock_guard lock(saveMutex_);
     std::optional<WidgetId> widget = parseId(id);
-    if (!widget || !parts_.host.remove(*widget)) return Reply::error(404, "no such widget");
-    save();
+    if (!widget) return Reply::error(404, "no such widget");
+    std::vector<platform::PlacedWidget> widgets = parts_.host.widgets();
+    std::erase_if(widgets,
+                  [&](const platform::PlacedWidget& placed) { return placed.id == *widget; });
+    if (auto refused = keep(widgets)) return *refused;
+    if (!parts_.host.remove(*widget)) return Reply::error(404, "no such widget");
     return Reply::json(200, "{}");
 }
 
@@ -317,6 +377,7 @@ std::variant<platform::PlacedWidget, Reply> Desktop::configurable(std::string_vi
 }
 
 Reply Desktop::choices(std::string_view id) {
+    if (auto refused = overBudget()) return *refused;
     auto found = configurable(id);
     if (Reply* refused = std::get_if<Reply>(&found)) return std::move(*refused);
     const platform::PlacedWidget* placed = &std::get<platform::PlacedWidget>(found);
@@ -341,9 +402,13 @@ Reply Desktop::configure(std::string_view id, std::string_view place) {
         return Reply::error(422, "not one of the list picker's choices");
     platform::StoredParameters parameters = placed->configuration;
     parameters["place"] = std::string(place);
+    std::lock_guard lock(saveMutex_);
+    std::vector<platform::PlacedWidget> widgets = parts_.host.widgets();
+    for (platform::PlacedWidget& widget : widgets)
+        if (widget.id == placed->id) widget.configuration = parameters;
+    if (auto refused = keep(widgets)) return *refused;
     if (!parts_.host.configure(placed->id, std::move(parameters)))
         return Reply::error(404, "no such widget");
-    save();
     return Reply::json(200, "{}");
 }
 
@@ -361,7 +426,12 @@ Reply Desktop::tap(std::string_view id, std::optional<long> entry, double x, dou
         parts_.host.content(shown->widget.kind, shown->timeline.entries[shown->entry], environment);
     if (content.isEmpty()) return Reply::error(500, "the widget drew nothing");
     platform::TapTarget target = targetAt(widgetRegions(content.node(), environment), {x, y});
-    platform::TapOutcome outcome = parts_.host.tap(target);
+    platform::TapOutcome outcome;
+    {
+        std::lock_guard serial(tapMutex_);
+        outcome = parts_.host.tap(target);
+        if (std::optional<Reply> refused = unrecordedTick(target, outcome)) return *refused;
+    }
     PageJson answer = {{"outcome", platform::name(outcome)}};
     if (outcome == platform::TapOutcome::openedURL && target.url) {
         std::lock_guard lock(mutex_);
@@ -372,6 +442,19 @@ Reply Desktop::tap(std::string_view id, std::optional<long> entry, double x, dou
     if (target.intent) answer["intent"] = target.intent->type;
     feed_.publish();
     return Reply::json(200, dump(answer));
+}
+
+std::optional<Reply> Desktop::unrecordedTick(const platform::TapTarget& target,
+                                             platform::TapOutcome outcome) const {
+    if (outcome != platform::TapOutcome::ranIntent || !target.intent ||
+        target.intent->type != larkspin::TickReminderIntent::typeName)
+        return std::nullopt;
+    std::optional<larkspin::TickOutcome> toggled = parts_.store.lastToggle();
+    if (!toggled || toggled->result != larkspin::TickOutcome::Result::notWritten)
+        return std::nullopt;
+    if (toggled->error == std::errc::device_or_resource_busy)
+        return Reply::notStored(toggled->why, toggled->error);
+    return Reply::notStored("nothing was recorded: " + toggled->why, toggled->error);
 }
 
 Reply Desktop::followRealClock() {

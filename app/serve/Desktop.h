@@ -6,12 +6,16 @@
 #include "serve/DemoScenarios.h"
 #include "serve/DesktopSchedule.h"
 #include "serve/DrawnWidget.h"
+#include "serve/MemoryBudget.h"
 #include "serve/MotionPictures.h"
 #include "serve/PageJson.h"
 #include "serve/PictureCache.h"
 #include "serve/PlacementFile.h"
+#include "serve/RecentStrips.h"
+#include "serve/SharedFileCache.h"
 #include "store/WidgetStore.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -21,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <tuple>
 #include <variant>
 
@@ -31,9 +36,14 @@ struct Reply {
     int status = 200;
     std::string body;
     std::string type = "application/json";
+    // Seconds after which a refused request may be sent again (0: not said).
+    int retryAfter = 0;
 
     static Reply json(int status, std::string body) { return {status, std::move(body)}; }
     static Reply error(int status, std::string_view reason);
+    // A change that was not stored: 507 for a full disk, 503 to come back later for a busy
+    // folder, else 500; the reason with the system's word for the cause.
+    static Reply notStored(std::string_view reason, std::error_code cause);
 };
 
 // What the desktop runs on; all of it outlives the desktop.
@@ -50,6 +60,10 @@ struct DesktopParts {
     std::optional<DemoScenarios> scenarios;
     // With --open-links: opened links go to the desktop's opener too.
     bool openLinks = false;
+    // The decoded shared files that `store` reads through (none: it reads the disk each time).
+    std::shared_ptr<const SharedFileCache> files;
+    // Past this resident memory, costly requests are refused for a moment.
+    std::size_t memoryBudget = MemoryBudget::defaultBytes;
 };
 
 // The preview desktop: the widgets placed in the widget host, kept between runs, brought up to
@@ -110,14 +124,24 @@ private:
         std::shared_ptr<const DrawnWidget> drawn;
     };
 
+    // The refusal of a costly request while the server is past its memory budget.
+    std::optional<Reply> overBudget();
+    // Run at every wake of the schedule: after a quiet while, lets go of what only a busy page
+    // needs, and hands unused memory back.
+    void settleMemory();
     void placeDefaults();
     void restore();
-    void save();
+    // Writes the desktop as `widgets` would leave it; the error reply when that fails. A change
+    // is made to the host only after this stored it, so nothing is confirmed that would be lost.
+    std::optional<Reply> keep(const std::vector<platform::PlacedWidget>& widgets);
     void onHostEvent(const platform::HostEvent& event);
     void folderChanged();
     void sharedFilesChanged(const std::set<std::string>& names);
     DesktopNews news() const;
 
+    // The error reply for a tap whose tick was not written; none for any other tap.
+    std::optional<Reply> unrecordedTick(const platform::TapTarget& target,
+                                        platform::TapOutcome outcome) const;
     std::optional<platform::WidgetId> parseId(std::string_view id) const;
     // The placed widget whose configuration intent the page may set, or the error reply saying
     // why there is none.
@@ -142,7 +166,8 @@ private:
     DesktopSchedule schedule_;
     PictureCache pictures_;
 
-    std::mutex saveMutex_;     // one save of the placements at a time
+    std::mutex saveMutex_;     // one change of the placements (written, then made) at a time
+    std::mutex tapMutex_;      // one tap at a time, so the store's last toggle is this tap's
     std::mutex scenarioMutex_; // one demo scenario at a time
     mutable std::mutex mutex_; // guards everything below
     std::map<platform::WidgetId, std::uint64_t> generations_;
@@ -152,6 +177,10 @@ private:
     std::uint64_t folderVersion_ = 1; // grows whenever the host app rewrote the shared folder
     bool stopped_ = false;
     MotionPictures motion_;
+    RecentStrips strips_;
+    MemoryBudget budget_;
+    std::atomic<std::int64_t> lastAsked_{0}; // steady clock, ns: the last costly request
+    std::atomic<bool> released_{false};      // the caches were let go since then
 };
 
 } // namespace serve

@@ -17,6 +17,7 @@ std::variant<MotionPictures::Picture, Reply>
 Desktop::motionPicture(std::string_view id, std::optional<long> entry,
                        std::optional<std::uint64_t> generation, std::string_view scheme,
                        std::string_view mode) {
+    if (auto refused = overBudget()) return *refused;
     auto colorScheme = ui::colorSchemeNamed(scheme);
     if (!colorScheme) return Reply::error(400, "scheme must be light or dark");
     auto renderingMode = modeNamed(mode);
@@ -54,7 +55,8 @@ Reply Desktop::transitionStrip(std::string_view id, long fromEntry, std::uint64_
                                std::optional<long> entry, std::optional<std::uint64_t> generation,
                                std::string_view scheme, std::string_view mode, int frames,
                                int pixelsPerPoint) {
-    if (frames < 2 || frames > 30) return Reply::error(400, "frames must be from 2 to 30");
+    if (frames < 2 || frames > 30)
+        return Reply::error(400, "frames must be a whole number from 2 to 30");
     if (pixelsPerPoint != 1 && pixelsPerPoint != 2)
         return Reply::error(400, "scale must be 1 or 2");
     auto from = motionPicture(id, fromEntry, fromGeneration, scheme, mode);
@@ -64,7 +66,9 @@ Reply Desktop::transitionStrip(std::string_view id, long fromEntry, std::uint64_
     auto& a = std::get<MotionPictures::Picture>(from);
     auto& b = std::get<MotionPictures::Picture>(to);
     if (a->size != b->size) return Reply::error(409, "the pictures differ in size");
-    return Reply{200, motion_.strip(a, b, frames, pixelsPerPoint), "image/png"};
+    std::string strip = strips_.get({a, b, frames, pixelsPerPoint},
+                                    [&] { return motion_.strip(a, b, frames, pixelsPerPoint); });
+    return Reply{200, std::move(strip), "image/png"};
 }
 
 } // namespace serve

@@ -17,7 +17,8 @@ DesktopSchedule::~DesktopSchedule() {
 }
 
 void DesktopSchedule::start(const std::optional<std::filesystem::path>& folder,
-                            FolderChanged changed) {
+                            FolderChanged changed, std::function<void()> everyWake) {
+    everyWake_ = std::move(everyWake);
     if (folder) {
         watcher_ = std::make_unique<platform::FolderWatcher>(*folder, std::move(changed));
         if (!watcher_->watching())
@@ -53,6 +54,7 @@ void DesktopSchedule::followClock() {
         poked_ = false;
         lock.unlock();
         host_.update();
+        if (everyWake_) everyWake_();
         double sleep = longestSleepSeconds;
         if (std::optional<platform::Instant> next = host_.nextChange())
             sleep = std::min(sleep, clock_.realSecondsUntil(*next));

@@ -28,8 +28,10 @@ public:
     DesktopSchedule& operator=(const DesktopSchedule&) = delete;
 
     // Starts following the clock and, when there is one, the folder; `changed` runs on the
-    // watcher's thread with the names that changed.
-    void start(const std::optional<std::filesystem::path>& folder, FolderChanged changed);
+    // watcher's thread with the names that changed, `everyWake` (at least once a second) on the
+    // follower's.
+    void start(const std::optional<std::filesystem::path>& folder, FolderChanged changed,
+               std::function<void()> everyWake = {});
     // Wakes the clock follower now: the clock or a timeline changed.
     void poke();
     // Stops both; safe to call twice.
@@ -42,6 +44,7 @@ private:
 
     platform::SettableClock& clock_;
     platform::WidgetHost& host_;
+    std::function<void()> everyWake_;
     std::unique_ptr<platform::FolderWatcher> watcher_;
     std::mutex mutex_;
     std::condition_variable wake_;

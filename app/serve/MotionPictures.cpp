@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
+#include <tuple>
 
 namespace serve {
 
@@ -27,6 +29,19 @@ MotionPictures::Picture MotionPictures::draw(const Key& key, const ui::NodePtr& 
         order_.pop_front();
     }
     return picture;
+}
+
+void MotionPictures::keepOnlyLatest() {
+    std::lock_guard lock(mutex_);
+    std::set<std::tuple<platform::WidgetId, ui::ColorScheme, ui::WidgetRenderingMode>> seen;
+    std::deque<Key> latest;
+    for (auto key = order_.rbegin(); key != order_.rend(); ++key) {
+        if (seen.insert({key->widget, key->scheme, key->mode}).second)
+            latest.push_front(*key);
+        else
+            pictures_.erase(*key);
+    }
+    order_ = std::move(latest);
 }
 
 std::string MotionPictures::png(const Picture& picture) const {

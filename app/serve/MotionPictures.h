@@ -37,6 +37,10 @@ public:
     Picture draw(const Key& key, const platform::ui::NodePtr& content,
                  const platform::ui::Environment& environment);
 
+    // Lets go of every picture but the last kept of each widget, scheme and mode: the one the
+    // page shows, which a move may still start from.
+    void keepOnlyLatest();
+
     std::string png(const Picture& picture) const;
     // `frames` moments of the move, evenly spaced in time along the transition curve, stacked
     // top to bottom in one PNG at `pixelsPerPoint` (the first is `from`, the last `to`). A

@@ -169,7 +169,8 @@ PageJson stateJson(const DesktopParts& parts, const DesktopNews& news) {
     state["gallery"] = galleryJson(parts.host);
 
     const platform::Instant now = parts.clock.setting().at;
-    std::vector<SharedFileNote> notes = sharedFileNotes(parts.store);
+    std::vector<SharedFileNote> notes =
+        parts.files ? parts.files->notes() : sharedFileNotes(parts.store);
     PageJson widgets = PageJson::array();
     for (const platform::PlacedWidget& placed : parts.host.widgets())
         widgets.push_back(widgetJson(parts, news, notes, placed, now));

@@ -33,6 +33,12 @@ void PictureCache::dropOldest() {
     pictures_.erase(oldest);
 }
 
+void PictureCache::clear() {
+    std::lock_guard lock(mutex_);
+    pictures_.clear();
+    bytes_ = 0;
+}
+
 std::size_t PictureCache::count() const {
     std::lock_guard lock(mutex_);
     return pictures_.size();

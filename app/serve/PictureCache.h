@@ -28,6 +28,8 @@ public:
 
     std::shared_ptr<const DrawnWidget> find(const PictureKey& key) const;
     void keep(const PictureKey& key, std::shared_ptr<const DrawnWidget> drawn);
+    // Lets every picture go (they are drawn again when asked for).
+    void clear();
 
     std::size_t count() const;
     std::size_t bytes() const;

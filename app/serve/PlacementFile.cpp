@@ -69,7 +69,7 @@ std::optional<std::vector<Placement>> PlacementFile::load(std::string& fault) co
     return placements;
 }
 
-bool PlacementFile::save(const std::vector<Placement>& placements) const {
+bool PlacementFile::save(const std::vector<Placement>& placements, std::error_code* error) const {
     nlohmann::json widgets = nlohmann::json::array();
     for (const Placement& placement : placements)
         widgets.push_back({{"kind", placement.kind},
@@ -78,9 +78,9 @@ bool PlacementFile::save(const std::vector<Placement>& placements) const {
     std::string text = nlohmann::json{{"widgets", widgets}}.dump(
                            2, ' ', false, nlohmann::json::error_handler_t::replace) +
                        "\n";
-    std::error_code error;
-    std::filesystem::create_directories(file_.parent_path(), error);
-    return platform::replaceAll(file_, text);
+    std::error_code ignored;
+    std::filesystem::create_directories(file_.parent_path(), ignored);
+    return platform::replaceAll(file_, text, error);
 }
 
 } // namespace serve

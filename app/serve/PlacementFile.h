@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace serve {
@@ -31,8 +32,10 @@ public:
     // The placements; none when the file is missing. A file that cannot be read also gives none,
     // with `fault` saying why (the desktop then starts afresh).
     std::optional<std::vector<Placement>> load(std::string& fault) const;
-    // Writes the placements, making the folder when needed. False when that fails.
-    bool save(const std::vector<Placement>& placements) const;
+    // Writes the placements, making the folder when needed. False when that fails, with `error`
+    // (when given) saying why.
+    [[nodiscard]] bool save(const std::vector<Placement>& placements,
+                            std::error_code* error = nullptr) const;
 
 private:
     std::filesystem::path file_;

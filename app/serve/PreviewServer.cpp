@@ -54,6 +54,7 @@ std::string uncompressedType(const std::string& type) {
 void send(httplib::Response& response, const Reply& reply) {
     response.status = reply.status;
     response.set_header("Cache-Control", "no-store");
+    if (reply.retryAfter > 0) response.set_header("Retry-After", std::to_string(reply.retryAfter));
     response.set_content(reply.body, uncompressedType(reply.type).c_str());
 }
 

@@ -10,6 +10,10 @@ namespace larkspin {
 
 namespace {
 
+// How long a tick waits for another process's read-change-replace of the folder: such a sequence
+// takes milliseconds, so a lock held longer belongs to a stuck process.
+constexpr std::chrono::seconds lockLimit{2};
+
 // Renames `file` to "ticks.json.unreadable-<ms>" beside it; none when that fails.
 std::optional<std::filesystem::path> keepAside(const std::filesystem::path& file) {
     auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -44,18 +48,22 @@ FileRead<Value> WidgetStore::read(std::optional<FileRead<Value>> HeldReads::*hel
 }
 
 std::string WidgetStore::key() const {
+    if (kept_) return kept_->key();
     return read(&HeldReads::key, readKeyFile).value;
 }
 
 SnapshotRef WidgetStore::snapshot() const {
+    if (kept_) return kept_->snapshot();
     return read(&HeldReads::snapshot, readSnapshotFile).value;
 }
 
 DoneRef WidgetStore::done() const {
+    if (kept_) return kept_->done();
     return read(&HeldReads::done, readDoneFile).value;
 }
 
 TicksRef WidgetStore::ticks() const {
+    if (kept_) return kept_->ticks();
     return read(&HeldReads::ticks, readTicksFile).value;
 }
 
@@ -73,7 +81,12 @@ TickOutcome WidgetStore::toggle(std::string_view id) const {
     // The replacement below is atomic for readers, but two toggles at once would each read the old
     // table and the later rename would drop the other's tick: the folder lock makes every
     // read-change-replace of our processes wait for the one before it.
-    platform::FolderLock lock(*shared);
+    platform::FolderLock lock(*shared, lockLimit);
+    if (lock.busy()) {
+        TickOutcome busy{TickOutcome::Result::notWritten, 0, "the shared folder is busy"};
+        busy.error = std::make_error_code(std::errc::device_or_resource_busy);
+        return remember(std::move(busy));
+    }
     return toggleLocked(*shared, id);
 }
 
@@ -102,13 +115,11 @@ TickOutcome WidgetStore::toggleLocked(const std::filesystem::path& shared,
         outcome.at = now;
     }
     auto encoded = encodeTicks(ticks);
-    std::error_code writeError;
-    if (!encoded || !platform::replaceAll(file, *encoded, &writeError)) {
+    if (!encoded || !platform::replaceAll(file, *encoded, &outcome.error)) {
         outcome.result = TickOutcome::Result::notWritten;
         outcome.at = 0;
         outcome.why = "ticks.json could not be written";
         outcome.unwritten = file;
-        outcome.writeError = writeError;
         return remember(std::move(outcome));
     }
     holdWrittenTicks(std::move(ticks));

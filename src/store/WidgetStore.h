@@ -22,12 +22,24 @@ struct TickOutcome {
     Result result = Result::notWritten;
     double at = 0;   // ticked: the tick's time in ms
     std::string why; // notWritten: why nothing was recorded
-    // notWritten because the write failed: the file and the system's reason.
+    // notWritten: the system's reason, when there is one (ENOSPC for a full disk, EBUSY when
+    // another process kept the folder's lock too long), and the file a failed write was for.
+    std::error_code error;
     std::optional<std::filesystem::path> unwritten;
-    std::error_code writeError;
     // An unreadable ticks.json was renamed to this before the new table was written, so that
     // nothing a person had is destroyed.
     std::optional<std::filesystem::path> keptAside;
+};
+
+// Decoded shared files kept between reads, for a reader that runs long (the preview server): a
+// store given one asks it rather than the disk. It answers as the store's own reads would.
+class KeptReads {
+public:
+    virtual ~KeptReads() = default;
+    virtual SnapshotRef snapshot() const = 0;
+    virtual DoneRef done() const = 0;
+    virtual TicksRef ticks() const = 0;
+    virtual std::string key() const = 0;
 };
 
 // When a store reads a shared file: afresh on every call (a server, whose requests come over
@@ -63,6 +75,10 @@ public:
 
     const platform::Clock& clock() const { return clock_; }
 
+    // From now on snapshot(), done(), ticks() and key() ask `kept` (none: the disk again). Set
+    // before other threads read.
+    void keepReadsIn(std::shared_ptr<const KeptReads> kept) { kept_ = std::move(kept); }
+
 private:
     // The reads of a store that reads once.
     struct HeldReads {
@@ -91,6 +107,7 @@ private:
     StoreReads reads_;
     std::shared_ptr<HeldReads> held_ = std::make_shared<HeldReads>();
     std::shared_ptr<Writes> writes_ = std::make_shared<Writes>();
+    std::shared_ptr<const KeptReads> kept_;
 };
 
 } // namespace larkspin

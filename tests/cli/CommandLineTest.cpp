@@ -59,6 +59,7 @@ TEST_F(CommandLine, EachMistakeGetsItsOwnAnswer) {
         {"help timelin", 2, "error: help: no command is named 'timelin'\nhint: did you mean"},
         {"--no-folder check", 2, "error: --folder and --no-folder exclude each other"},
         {"--tz Mars/Base placeholder", 2, "error: --tz: 'Mars/Base' names no zone"},
+        {"serve --max-memory lots", 2, "error: serve: --max-memory: not a size: 'lots'"},
         {"tick nobody", 0, "warning: tick: no reminder has the id 'nobody' in widgets.json"},
         {"timeline today > /dev/full", 1,
          "error: timeline: could not write the answer: No space left on device"},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -19,6 +20,8 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -33,6 +36,7 @@ namespace fs = std::filesystem;
 
 struct Response {
     int status = 0;
+    std::string head;
     std::string body;
 };
 
@@ -53,6 +57,9 @@ Response exchange(int port, const std::string& method, const std::string& path,
                   const std::string& headers, const std::string& body = "") {
     int fd = connectTo(port);
     if (fd < 0) return {};
+    // An answer that never comes fails the test rather than hanging it.
+    timeval limit{20, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     std::string request = method + " " + path + " HTTP/1.1\r\n" + headers +
                           "Connection: close\r\nContent-Length: " + std::to_string(body.size()) +
                           "\r\n\r\n" + body;
@@ -70,7 +77,10 @@ Response exchange(int port, const std::string& method, const std::string& path,
     Response response;
     std::sscanf(answer.c_str(), "HTTP/1.1 %d", &response.status);
     std::size_t split = answer.find("\r\n\r\n");
-    if (split != std::string::npos) response.body = answer.substr(split + 4);
+    if (split != std::string::npos) {
+        response.head = answer.substr(0, split);
+        response.body = answer.substr(split + 4);
+    }
     return response;
 }
 
@@ -372,6 +382,24 @@ TEST_F(ServeTest, MalformedBodiesAreRefusedWhole) {
     EXPECT_EQ(widgets(), before);
 }
 
+// A strip asked for with a parameter out of its range says which parameter it was.
+TEST_F(ServeTest, ABadStripParameterIsNamed) {
+    const std::string strip = "/api/widgets/" + todayId() + "/transition?from=0&fromg=1";
+    struct Case {
+        std::string query, named;
+    } cases[] = {
+        {"&frames=many", "frames"}, {"&frames=31", "frames"}, {"&frames=99999999999", "frames"},
+        {"&scale=3", "scale"},      {"&scale=x", "scale"},    {"&g=-1", "g"},
+        {"&entry=1.5", "entry"},
+    };
+    for (const Case& c : cases) {
+        Response response = get(strip + c.query);
+        EXPECT_EQ(response.status, 400) << c.query;
+        EXPECT_NE(response.body.find(R"("error":")" + c.named + " "), std::string::npos)
+            << c.query << ": " << response.body;
+    }
+}
+
 TEST_F(ServeTest, OversizedBodiesAreRefused) {
     std::string before = widgets();
     std::string big = R"({"kind":")" + std::string(64 * 1024, 'x') + R"(","family":"systemSmall"})";
@@ -499,8 +527,9 @@ TEST_F(ServeTest, ATricklingRequestIsCutOff) {
 // loudly, repeating the link it was given.
 class OwnServeTest : public ServeTest {
 protected:
-    void SetUp() override {
-        scratch = scratch_ / "own";
+    void SetUp() override { start(scratch_ / "own"); }
+    void start(const fs::path& folder, const std::vector<std::string>& options = {}) {
+        scratch = folder;
         fs::create_directories(scratch / "bin");
         std::ofstream opener(scratch / "bin" / "xdg-open");
         opener << "#!/bin/sh\necho \"cannot open $1\" >&2\nexit 4\n";
@@ -508,6 +537,7 @@ protected:
         fs::permissions(scratch / "bin" / "xdg-open", fs::perms::owner_all);
         std::vector<std::string> words = {LARKSPIN_PROGRAM, "serve", "--demo",
                                           "--port",         "0",     "--open-links"};
+        words.insert(words.end(), options.begin(), options.end());
         pid = spawn(words, environmentFor(scratch, (scratch / "bin").string()), scratch / "out",
                     scratch / "err");
         ASSERT_NE(pid, 0);
@@ -525,8 +555,37 @@ protected:
     Response ownGet(const std::string& path) {
         return exchange(port, "GET", path, "Host: 127.0.0.1:" + std::to_string(port) + "\r\n");
     }
+    Response ownSend(const std::string& method, const std::string& path,
+                     const std::string& body = "") {
+        std::string headers = "Host: 127.0.0.1:" + std::to_string(port) + "\r\n" + proof();
+        if (!body.empty()) headers += json();
+        return exchange(port, method, path, headers, body);
+    }
     std::string ownView(const std::string& id) {
         return ownGet("/api/widgets/" + id + "/view").body;
+    }
+    // The tap body that hits the middle of the widget's first tick button; "" when it has none.
+    std::string tickTap(const std::string& id) {
+        std::string view = ownView(id);
+        std::smatch region;
+        if (!std::regex_search(
+                view, region,
+                std::regex(
+                    R"re(\{"x":([0-9.]+),"y":([0-9.]+),"width":([0-9.]+),"height":([0-9.]+),"kind":"button")re")))
+            return "";
+        double x = std::stod(region[1]) + std::stod(region[3]) / 2;
+        double y = std::stod(region[2]) + std::stod(region[4]) / 2;
+        return R"({"x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y) + "}";
+    }
+    // What the page shows of each widget that a change could alter: id, kind, size and list.
+    std::string ownPlacements() {
+        std::string found;
+        nlohmann::json state = nlohmann::json::parse(ownGet("/api/state").body);
+        for (const auto& widget : state["widgets"])
+            found += widget["id"].get<std::string>() + " " + widget["kind"].get<std::string>() +
+                     " " + widget["family"].get<std::string>() + " " +
+                     widget.value("placeName", "") + ",";
+        return found;
     }
     std::string ownWidget(const char* kind) {
         std::string state = ownGet("/api/state").body;
@@ -656,6 +715,173 @@ TEST_F(OwnServeTest, ConcurrentChangesLeaveTheFilesAsTheServerHoldsThem) {
     EXPECT_EQ(kindsAndFamilies(contentOf(scratch / "state" / "larkspin" / "desktop.json")),
               kindsAndFamilies(ownGet("/api/state").body));
     EXPECT_FALSE(fs::exists(shared.parent_path() / ".staging"));
+}
+
+// The shared folder's parent removed and made again, as `rm -rf` and a new demo-folder do: the
+// widgets follow the new folder and its later changes.
+TEST_F(OwnServeTest, TheWidgetsFollowAFolderWhoseParentWasMadeAgain) {
+    std::string today = ownWidget("today");
+    const std::string rent = R"("text":"Pay the rent","struck":false)";
+    ASSERT_NE(ownView(today).find(rent), std::string::npos) << ownView(today);
+    fs::remove_all(shared.parent_path());
+    ASSERT_TRUE(eventually([&] { return ownView(today).find(rent) == std::string::npos; }));
+    fs::path scratch2 = scratch / "demo";
+    fs::create_directories(scratch2);
+    pid_t demo = spawn({LARKSPIN_PROGRAM, "demo-folder", shared.string()}, environmentFor(scratch2),
+                       scratch2 / "out", scratch2 / "err");
+    ASSERT_EQ(exitOf(demo), 0) << contentOf(scratch2 / "err");
+    ASSERT_TRUE(eventually([&] { return ownView(today).find(rent) != std::string::npos; }));
+    std::ofstream(shared / "done.json") << R"(["r-plants","r-old","r-rent"])";
+    EXPECT_TRUE(eventually([&] { return ownView(today).find(rent) == std::string::npos; }))
+        << ownView(today);
+}
+
+// Another process holds the folder's lock and does not let go: the tap gives up after a moment
+// and says why, and goes through once the lock is free.
+TEST_F(OwnServeTest, ATapGivesUpOnAFolderThatStaysBusy) {
+    std::string today = ownWidget("today");
+    std::string tap = tickTap(today);
+    ASSERT_FALSE(tap.empty()) << ownView(today);
+    int folder = open(shared.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(flock(folder, LOCK_EX), 0);
+    Response refused = ownSend("POST", "/api/widgets/" + today + "/tap", tap);
+    close(folder);
+    EXPECT_EQ(refused.status, 503);
+    EXPECT_NE(refused.body.find("the shared folder is busy"), std::string::npos) << refused.body;
+    EXPECT_NE(refused.head.find("Retry-After: "), std::string::npos) << refused.head;
+    EXPECT_FALSE(fs::exists(shared / "ticks.json"));
+    EXPECT_EQ(ownSend("POST", "/api/widgets/" + today + "/tap", tap).status, 200);
+    EXPECT_TRUE(fs::exists(shared / "ticks.json"));
+}
+
+// A reminder the snapshot lists twice (among today's and among a list's) is one cause of its entry.
+TEST_F(OwnServeTest, EachCauseIsListedOnce) {
+    nlohmann::json snapshot = nlohmann::json::parse(contentOf(shared / "widgets.json"));
+    double now = nlohmann::json::parse(ownGet("/api/state").body)["clock"]["now"];
+    // The soonest timed reminder to come, so that its date is among the timeline's entries.
+    nlohmann::json twice;
+    for (const auto& reminder : snapshot["reminders"])
+        if (reminder.value("timed", false) && reminder.value("due", 0.0) > now + 60'000 &&
+            (twice.is_null() || reminder["due"] < twice["due"]))
+            twice = reminder;
+    ASSERT_FALSE(twice.is_null());
+    snapshot["more"].push_back(twice);
+    std::ofstream(shared / ".widgets.json.new") << snapshot.dump();
+    fs::rename(shared / ".widgets.json.new", shared / "widgets.json");
+    const std::string cause = "due: “" + twice["title"].get<std::string>() + "”";
+    std::vector<std::string> causes;
+    ASSERT_TRUE(eventually([&] {
+        causes.clear();
+        nlohmann::json state = nlohmann::json::parse(ownGet("/api/state").body);
+        for (const auto& widget : state["widgets"])
+            for (std::size_t i = 0; i < widget["entries"].size(); ++i)
+                for (const auto& listed : widget["entries"][i]["causes"])
+                    if (listed.get<std::string>() == cause)
+                        causes.push_back(widget["id"].get<std::string>() + "/" + std::to_string(i));
+        return !causes.empty();
+    })) << cause;
+    std::sort(causes.begin(), causes.end());
+    EXPECT_EQ(std::adjacent_find(causes.begin(), causes.end()), causes.end())
+        << "an entry lists " << cause << " twice";
+}
+
+// A preview with a memory budget it is always past: it asks the page to wait rather than grow.
+class OverBudgetServeTest : public OwnServeTest {
+protected:
+    void SetUp() override { start(scratch_ / "budget", {"--max-memory", "1KB"}); }
+};
+
+TEST_F(OverBudgetServeTest, CostlyAnswersWaitAndTheRestAreGiven) {
+    for (const char* costly : {"/api/state", "/api/widgets/1/view", "/api/widgets/1/image",
+                               "/api/widgets/1/picture?entry=0", "/api/widgets/1/choices"}) {
+        Response refused = ownGet(costly);
+        EXPECT_EQ(refused.status, 503) << costly;
+        EXPECT_NE(refused.head.find("Retry-After: "), std::string::npos) << costly;
+    }
+    EXPECT_EQ(ownGet("/").status, 200);
+    EXPECT_EQ(ownSend("POST", "/api/clock", R"({"rate":2})").status, 200);
+}
+
+// A preview whose files cannot be written: on a full disk (a small tmpfs, when the test runs as
+// root and may mount one), else in folders it may not write to. Root without a mount writes
+// anywhere: then only desktop.json is kept from its folder (a file stands in its way).
+class FullDiskServeTest : public OwnServeTest {
+protected:
+    void SetUp() override {
+        fs::path folder = scratch_ / "full";
+        fs::create_directories(folder);
+        mounted =
+            geteuid() == 0 && mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4m,mode=0700") == 0;
+        start(folder);
+    }
+    void TearDown() override {
+        OwnServeTest::TearDown();
+        makeWritable();
+        if (mounted) umount(scratch.c_str());
+    }
+    // Takes away the room (or the right) to write the shared folder and the desktop's file.
+    void makeUnwritable() {
+        if (!mounted && geteuid() == 0) {
+            fs::remove_all(state());
+            std::ofstream(state()) << "in the way";
+            return;
+        }
+        fs::create_directories(state());
+        if (mounted) {
+            std::ofstream filler(scratch / "filler", std::ios::binary);
+            std::string block(64 * 1024, 'x');
+            while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
+            }
+            return;
+        }
+        for (const fs::path& folder : {shared, state()})
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    void makeWritable() {
+        std::error_code error;
+        fs::remove(scratch / "filler", error);
+        if (fs::is_regular_file(state(), error)) fs::remove(state(), error);
+        for (const fs::path& folder : {shared, state()})
+            fs::permissions(folder, fs::perms::owner_all, error);
+    }
+    fs::path state() const { return scratch / "state" / "larkspin"; }
+
+    // False for root without a mount, who writes the shared folder whatever its permissions.
+    bool ticksCanFail() const { return mounted || geteuid() != 0; }
+
+    bool mounted = false;
+};
+
+TEST_F(FullDiskServeTest, NothingIsConfirmedThatWasNotStored) {
+    std::string today = ownWidget("today");
+    std::string tap = tickTap(today);
+    ASSERT_FALSE(tap.empty()) << ownView(today);
+    std::string choices = ownGet("/api/widgets/" + today + "/choices").body;
+    std::string place = nlohmann::json::parse(choices)["choices"].back()["id"];
+    std::string placements = ownPlacements();
+    makeUnwritable();
+    // A full disk is told apart from any other failure.
+    const int status = mounted ? 507 : 500;
+    if (ticksCanFail()) {
+        Response tick = ownSend("POST", "/api/widgets/" + today + "/tap", tap);
+        EXPECT_EQ(tick.status, status) << tick.body;
+        EXPECT_NE(tick.body.find("nothing was recorded"), std::string::npos) << tick.body;
+        EXPECT_FALSE(fs::exists(shared / "ticks.json"));
+    }
+    Response added = ownSend("POST", "/api/widgets",
+                             R"({"kind":"com.larkspin.mac.widget.today","family":"systemSmall"})");
+    EXPECT_EQ(added.status, status) << added.body;
+    EXPECT_NE(added.body.find("desktop.json could not be written"), std::string::npos);
+    EXPECT_EQ(
+        ownSend("POST", "/api/widgets/" + today + "/configuration", R"({"place":")" + place + "\"}")
+            .status,
+        status);
+    EXPECT_EQ(ownSend("DELETE", "/api/widgets/" + today).status, status);
+    EXPECT_EQ(ownPlacements(), placements);
+    makeWritable();
+    EXPECT_EQ(ownSend("POST", "/api/widgets/" + today + "/tap", tap).status, 200);
+    EXPECT_EQ(ownSend("DELETE", "/api/widgets/" + today).status, 200);
 }
 
 } // namespace

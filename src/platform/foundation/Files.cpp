@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -257,14 +258,29 @@ bool replaceAll(const std::filesystem::path& file, std::string_view bytes, std::
     return true;
 }
 
-FolderLock::FolderLock(const std::filesystem::path& folder) {
+FolderLock::FolderLock(const std::filesystem::path& folder, std::chrono::milliseconds limit) {
     descriptor_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor_ < 0) return;
-    int result;
-    do {
-        result = ::flock(descriptor_, LOCK_EX);
-    } while (result != 0 && errno == EINTR);
-    held_ = result == 0;
+    // flock has no timeout of its own: ask without waiting, and again after a short sleep that
+    // grows, so a lock held for a moment is taken quickly and a long hold costs few wakeups.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    std::chrono::milliseconds pause{1};
+    for (;;) {
+        if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) {
+            held_ = true;
+            return;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return;
+        auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+        if (waited >= limit) {
+            busy_ = true;
+            return;
+        }
+        std::this_thread::sleep_for(std::min(pause, limit - waited));
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
 }
 
 FolderLock::~FolderLock() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -66,19 +67,24 @@ std::optional<Bytes> readAllInside(const std::filesystem::path& folder, std::str
 // Holds an exclusive lock on a folder for its life, so that read-change-replace sequences of
 // cooperating processes on files of that folder run one after the other. The lock is flock(2) on
 // the folder's own descriptor: no lock file appears in the folder, and the kernel drops the lock
-// when the holder exits, also when it is killed. Not held when the folder cannot be opened.
+// when the holder exits, also when it is killed. Not held when the folder cannot be opened, nor
+// when another holder keeps it past `limit` (then busy()): a stuck process must not stop ours.
 class FolderLock {
 public:
-    explicit FolderLock(const std::filesystem::path& folder);
+    explicit FolderLock(const std::filesystem::path& folder,
+                        std::chrono::milliseconds limit = std::chrono::milliseconds::max());
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
     bool held() const { return held_; }
+    // True when another holder kept the lock for the whole limit.
+    bool busy() const { return busy_; }
 
 private:
     int descriptor_ = -1;
     bool held_ = false;
+    bool busy_ = false;
 };
 
 } // namespace platform
