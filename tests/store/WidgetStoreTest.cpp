@@ -225,7 +225,7 @@ TEST_F(WidgetStoreTest, ToggleSaysWhatItDid) {
     EXPECT_EQ(failed.result, Result::notWritten);
     EXPECT_EQ(failed.why, "ticks.json could not be written");
     EXPECT_EQ(failed.unwritten, fs::path("/proc/self/ticks.json"));
-    EXPECT_TRUE(failed.writeError) << "the system's reason is kept";
+    EXPECT_TRUE(failed.error) << "the system's reason is kept";
     EXPECT_EQ(refused.lastToggle()->why, failed.why);
 }
 
