@@ -9,10 +9,28 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// True when a response's head starts with a 4xx or 5xx status line.
+bool refusal(std::string_view head) {
+    constexpr std::string_view prefix = "HTTP/1.1 ";
+    return head.starts_with(prefix) && head.size() > prefix.size() &&
+           (head[prefix.size()] == '4' || head[prefix.size()] == '5');
+}
+
+// Tells the client that the connection closes after this response, in place of keeping it.
+void sayClose(std::string& head) {
+    std::size_t keep = head.find("\r\nKeep-Alive: ");
+    if (keep != std::string::npos) head.erase(keep, head.find("\r\n", keep + 2) - keep);
+    if (head.find("\r\nConnection: close\r\n") != std::string::npos) return;
+    std::size_t end = head.find("\r\n\r\n");
+    if (end != std::string::npos) head.insert(end, "\r\nConnection: close");
+}
+
 // One request and its response on a connection, as cpp-httplib reads and writes them. Reads are
 // buffered (the request line is read a byte at a time) and end at the request's deadline. The
 // first write of a response (its headers) waits for the next one (its body, or an event
-// stream's first message), so that both leave in one segment.
+// stream's first message), so that both leave in one segment. A refusal or an error may have
+// been answered before its body was read: the connection then closes after it, so that the
+// unread body is never taken for a request.
 class ConnectionStream final : public httplib::Stream {
 public:
     ConnectionStream(const platform::Connection& connection, const ConnectionLimits& limits,
@@ -43,6 +61,8 @@ public:
         if (!headersHeld_) {
             held_.assign(bytes, size);
             headersHeld_ = true;
+            closes_ = refusal(held_);
+            if (closes_) sayClose(held_);
             return ssize_t(size);
         }
         held_.append(bytes, size);
@@ -56,6 +76,9 @@ public:
         held_.clear();
         return sent;
     }
+
+    // True when the connection must close after this response.
+    bool closes() const { return closes_; }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
         connection_.remoteAddress(ip, port);
@@ -72,6 +95,7 @@ private:
     const Clock::time_point deadline_;
     std::string held_;
     bool headersHeld_ = false;
+    bool closes_ = false;
 };
 
 } // namespace
@@ -88,7 +112,7 @@ bool ConnectionServer::process_and_close_socket(socket_t sock) {
         bool closed = false;
         ok = process_request(stream, left == 1, closed, nullptr);
         ok = stream.flush() && ok;
-        if (!ok || closed) break;
+        if (!ok || closed || stream.closes()) break;
     }
     return ok;
 }

@@ -61,6 +61,16 @@ void refuse(httplib::Response& response, int status, std::string_view reason) {
     send(response, Reply::error(status, reason));
 }
 
+bool readsBody(const std::string& method) {
+    return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
+}
+
+bool carriesBody(const httplib::Request& request) {
+    return request.has_header("Transfer-Encoding") ||
+           (request.has_header("Content-Length") &&
+            request.get_header_value("Content-Length") != "0");
+}
+
 // The entry index of ?entry=N: none when absent, or `bad` when it is not a whole number.
 std::optional<long> entryParameter(const httplib::Request& request, bool& bad) {
     if (!request.has_param("entry")) return std::nullopt;
@@ -197,8 +207,14 @@ void PreviewServer::routes() {
         std::string site = request.get_header_value("Sec-Fetch-Site");
         std::string type = request.get_header_value("Content-Type");
         std::string proof = request.get_header_value(RequestGuard::proofHeader);
-        if (auto refusal = guard_->check({request.method, host, origin, site, type, proof})) {
+        if (auto refusal =
+                guard_->check({request.method, request.path, host, origin, site, type, proof})) {
             refuse(response, refusal->status, refusal->reason);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        // The library reads no body of a GET: one sent along would be read as the next request.
+        if (!readsBody(request.method) && carriesBody(request)) {
+            refuse(response, 400, "this request takes no body");
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;
