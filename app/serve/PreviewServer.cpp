@@ -14,10 +14,13 @@ namespace {
 // take every descriptor.
 constexpr std::size_t openStreams = 96;
 // Threads that ask the desktop (state, views, changes) and threads that draw, each with a
-// bounded queue: past it a request is answered 503 rather than waiting without end.
+// bounded queue: past it a request is answered 503 rather than waiting without end. A thousand
+// clients, each with a request waiting, fit in the desktop's queue; the drawing queue holds
+// distinct pictures (the same one asked again waits for the one drawing).
 constexpr std::size_t desktopThreads = 2;
 constexpr std::size_t drawingThreads = 2;
-constexpr std::size_t queued = 1024;
+constexpr std::size_t desktopQueue = 4096;
+constexpr std::size_t drawingQueue = 1024;
 // How long an idle event stream waits before it sends a comment, so that proxies and the
 // browser see that it is alive.
 constexpr std::chrono::seconds keepAlive{15};
@@ -95,7 +98,7 @@ PreviewServer::PreviewServer(Desktop& desktop)
       server_(
           ConnectionLimits{.body = bodyLimit},
           [this](std::shared_ptr<Exchange> exchange) { handle(exchange); }, unreadable),
-      desktopWork_(desktopThreads, queued), drawingWork_(drawingThreads, queued) {
+      desktopWork_(desktopThreads, desktopQueue), drawingWork_(drawingThreads, drawingQueue) {
     routes();
 }
 
