@@ -204,6 +204,7 @@ public:
                 if (c.fd >= 0 && c.kind == Kind::busy && !c.waiting) {
                     if (send(c.fd, request.data(), request.size(), MSG_NOSIGNAL) !=
                         ssize_t(request.size())) {
+                        ++unsent;
                         fail(c);
                         continue;
                     }
@@ -211,8 +212,10 @@ public:
                     c.started = now;
                 }
                 if (c.fd >= 0 && c.kind == Kind::busy && c.waiting &&
-                    now - c.started > std::chrono::seconds(answerSeconds))
+                    now - c.started > std::chrono::seconds(answerSeconds)) {
+                    ++late;
                     fail(c);
+                }
                 polled[i] = {c.fd, POLLIN, 0};
             }
             if (poll(polled.data(), polled.size(), 20) <= 0) continue;
@@ -225,6 +228,9 @@ public:
 
     std::vector<double> times; // of the busy connections' answers, in ms
     std::size_t errors = 0;
+    // of which: not connected, failed to send, no answer in time, closed before the answer,
+    // answered with another status than 200
+    std::size_t refused = 0, unsent = 0, late = 0, cut = 0, notOk = 0;
     std::size_t reopened = 0; // idle and trickling connections the server closed
 
 private:
@@ -244,6 +250,7 @@ private:
         c.in.clear();
         if (c.fd < 0) {
             ++errors;
+            ++refused;
             return;
         }
         fcntl(c.fd, F_SETFL, fcntl(c.fd, F_GETFL) | O_NONBLOCK);
@@ -262,7 +269,10 @@ private:
         char chunk[65536];
         ssize_t got = recv(c.fd, chunk, sizeof chunk, 0);
         if (got <= 0) {
-            if (c.kind == Kind::busy && c.waiting) return fail(c);
+            if (c.kind == Kind::busy && c.waiting) {
+                ++cut;
+                return fail(c);
+            }
             ++reopened;
             return reopen(c);
         }
@@ -277,7 +287,10 @@ private:
         if (c.in.size() < end + 4 + length) return;
         int status = 0;
         std::sscanf(c.in.c_str(), "HTTP/1.1 %d", &status);
-        if (status != 200) ++errors;
+        if (status != 200) {
+            ++errors;
+            ++notOk;
+        }
         times.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - c.started).count());
         c.in.erase(0, end + 4 + length);
@@ -504,8 +517,10 @@ int main(int argc, char** argv) {
         swarm.add(Swarm::Kind::busy, clients);
         swarm.run(seconds, "/api/state");
         double p99 = percentile(swarm.times, 0.99);
-        std::printf("%4d clients on /api/state: %8.0f requests/s, p99 %.0f ms, errors %zu\n",
-                    clients, double(swarm.times.size()) / seconds, p99, swarm.errors);
+        std::printf("%4d clients on /api/state: %8.0f requests/s, p99 %.0f ms, errors %zu "
+                    "(%zu not connected, %zu unsent, %zu late, %zu cut, %zu not 200)\n",
+                    clients, double(swarm.times.size()) / seconds, p99, swarm.errors, swarm.refused,
+                    swarm.unsent, swarm.late, swarm.cut, swarm.notOk);
         std::fflush(stdout);
     }
     stop();
