@@ -712,7 +712,8 @@ TEST_F(OwnServeTest, ConcurrentChangesLeaveTheFilesAsTheServerHoldsThem) {
         "Host: 127.0.0.1:" + std::to_string(port) + "\r\n" + json() + proof();
     auto kindsAndFamilies = [](const std::string& text) {
         std::string found;
-        for (const auto& widget : nlohmann::json::parse(text)["widgets"])
+        const nlohmann::json state = nlohmann::json::parse(text);
+        for (const auto& widget : state["widgets"])
             found +=
                 widget["kind"].get<std::string>() + "/" + widget["family"].get<std::string>() + ",";
         return found;
