@@ -231,6 +231,7 @@ public:
     // of which: not connected, failed to send, no answer in time, closed before the answer,
     // answered with another status than 200
     std::size_t refused = 0, unsent = 0, late = 0, cut = 0, notOk = 0;
+    int lastStatus = 0;       // the last of those other statuses
     std::size_t reopened = 0; // idle and trickling connections the server closed
 
 private:
@@ -290,6 +291,7 @@ private:
         if (status != 200) {
             ++errors;
             ++notOk;
+            lastStatus = status;
         }
         times.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - c.started).count());
@@ -518,9 +520,9 @@ int main(int argc, char** argv) {
         swarm.run(seconds, "/api/state");
         double p99 = percentile(swarm.times, 0.99);
         std::printf("%4d clients on /api/state: %8.0f requests/s, p99 %.0f ms, errors %zu "
-                    "(%zu not connected, %zu unsent, %zu late, %zu cut, %zu not 200)\n",
+                    "(%zu not connected, %zu unsent, %zu late, %zu cut, %zu not 200, last %d)\n",
                     clients, double(swarm.times.size()) / seconds, p99, swarm.errors, swarm.refused,
-                    swarm.unsent, swarm.late, swarm.cut, swarm.notOk);
+                    swarm.unsent, swarm.late, swarm.cut, swarm.notOk, swarm.lastStatus);
         std::fflush(stdout);
     }
     stop();
