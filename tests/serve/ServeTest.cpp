@@ -102,7 +102,8 @@ std::string rawExchange(int port, const std::string& bytes) {
 // The statuses of the responses in what a server answered, in order.
 std::vector<int> statusesIn(const std::string& answer) {
     std::vector<int> statuses;
-    std::regex statusLine(R"((?:^|\r\n)HTTP/1\.1 (\d{3}) )");
+    // A response may follow the last one's body directly.
+    std::regex statusLine(R"(HTTP/1\.1 (\d{3}) )");
     for (auto it = std::sregex_iterator(answer.begin(), answer.end(), statusLine);
          it != std::sregex_iterator(); ++it)
         statuses.push_back(std::stoi((*it)[1]));
