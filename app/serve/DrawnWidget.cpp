@@ -1,7 +1,7 @@
 #include "serve/DrawnWidget.h"
 
-#include "platform/ui/render/WidgetRenderer.h"
 #include "serve/RecentPictures.h"
+#include "serve/ThreadRenderer.h"
 
 namespace serve {
 namespace {
@@ -11,10 +11,9 @@ std::string& rendererLocale() {
     return locale;
 }
 
-// One renderer for the whole preview: it holds the fonts, and draws one picture at a time.
+// The calling thread's renderer: each thread that lays out or draws holds its own fonts.
 const platform::ui::WidgetRenderer& renderer() {
-    static const platform::ui::WidgetRenderer shared({}, rendererLocale());
-    return shared;
+    return threadRenderer(rendererLocale());
 }
 
 } // namespace

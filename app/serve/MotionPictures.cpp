@@ -2,6 +2,7 @@
 
 #include "platform/ui/render/ContactSheet.h"
 #include "platform/ui/render/TransitionCurve.h"
+#include "serve/ThreadRenderer.h"
 
 #include <algorithm>
 #include <iterator>
@@ -12,6 +13,10 @@ namespace serve {
 
 namespace ui = platform::ui;
 
+const ui::WidgetRenderer& MotionPictures::renderer() const {
+    return threadRenderer(locale_);
+}
+
 MotionPictures::Picture MotionPictures::find(const Key& key) const {
     std::lock_guard lock(mutex_);
     auto found = pictures_.find(key);
@@ -21,7 +26,7 @@ MotionPictures::Picture MotionPictures::find(const Key& key) const {
 MotionPictures::Picture MotionPictures::draw(const Key& key, const ui::NodePtr& content,
                                              const ui::Environment& environment) {
     auto picture =
-        std::make_shared<const ui::WidgetPicture>(renderer_.render(content, environment));
+        std::make_shared<const ui::WidgetPicture>(renderer().render(content, environment));
     std::lock_guard lock(mutex_);
     if (pictures_.emplace(key, picture).second) order_.push_back(key);
     while (order_.size() > kept) {
@@ -45,12 +50,12 @@ void MotionPictures::keepOnlyLatest() {
 }
 
 std::string MotionPictures::png(const Picture& picture) const {
-    return renderer_.png(*picture, scale);
+    return renderer().png(*picture, scale);
 }
 
 std::string MotionPictures::strip(const Picture& from, const Picture& to, int frames,
                                   double pixelsPerPoint) const {
-    ui::EntryTransition transition = renderer_.transition(*from, *to);
+    ui::EntryTransition transition = renderer().transition(*from, *to);
     const ui::TransitionCurve curve;
     ui::DisplayList strip;
     strip.size = {to->size.width, to->size.height * frames};
@@ -59,7 +64,7 @@ std::string MotionPictures::strip(const Picture& from, const Picture& to, int fr
             transition.at(curve.progress(curve.frameTime(i, frames))), 0, to->size.height * i);
         std::move(frame.items.begin(), frame.items.end(), std::back_inserter(strip.items));
     }
-    return renderer_.png(strip, pixelsPerPoint);
+    return renderer().png(strip, pixelsPerPoint);
 }
 
 } // namespace serve

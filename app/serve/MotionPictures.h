@@ -30,7 +30,7 @@ public:
     using Picture = std::shared_ptr<const platform::ui::WidgetPicture>;
 
     // Texts are shaped for `locale` (which CJK font, the language Pango shapes in).
-    explicit MotionPictures(std::string_view locale = {}) : renderer_({}, locale) {}
+    explicit MotionPictures(std::string_view locale = {}) : locale_(locale) {}
 
     Picture find(const Key& key) const;
     // Draws the content for the key's environment and keeps it.
@@ -53,10 +53,13 @@ public:
     static constexpr std::size_t kept = 96;
 
 private:
-    mutable std::mutex mutex_; // guards the pictures; the renderer guards itself
+    // Drawn with the calling thread's renderer (ThreadRenderer.h).
+    const platform::ui::WidgetRenderer& renderer() const;
+
+    mutable std::mutex mutex_; // guards the pictures
     std::map<Key, Picture> pictures_;
     std::deque<Key> order_;
-    platform::ui::WidgetRenderer renderer_;
+    std::string locale_;
 };
 
 } // namespace serve

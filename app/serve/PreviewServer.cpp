@@ -1,74 +1,48 @@
 #include "serve/PreviewServer.h"
 
-#include "platform/foundation/Connection.h"
-#include "serve/ConnectionServer.h"
 #include "serve/JsonBody.h"
 #include "serve/MotionRoutes.h"
+#include "serve/ReplyResponse.h"
 #include "serve/WebAssets.h"
 
-#include <atomic>
 #include <charconv>
-#include <httplib.h>
 
 namespace serve {
 namespace {
 
-// Every open event stream holds a thread of its own (cpp-httplib's content providers run on
-// the connection's thread), so they are bounded, with threads to spare for the page and API.
+// Open event streams cost a socket each; they are still bounded, so that a runaway page cannot
+// take every descriptor.
 constexpr std::size_t openStreams = 96;
-constexpr std::size_t threads = openStreams + 64;
-// Connections a burst may open before the server accepts them.
-constexpr int listenBacklog = 1024;
+// Threads that ask the desktop (state, views, changes) and threads that draw, each with a
+// bounded queue: past it a request is answered 503 rather than waiting without end. A thousand
+// clients, each with a request waiting, fit in the desktop's queue; the drawing queue holds
+// distinct pictures (the same one asked again waits for the one drawing).
+constexpr std::size_t desktopThreads = 2;
+constexpr std::size_t drawingThreads = 2;
+constexpr std::size_t desktopQueue = 4096;
+constexpr std::size_t drawingQueue = 1024;
 // How long an idle event stream waits before it sends a comment, so that proxies and the
 // browser see that it is alive.
 constexpr std::chrono::seconds keepAlive{15};
-// How often a waiting event stream looks whether its client has gone.
-constexpr std::chrono::milliseconds streamSlice{200};
+// How often the event streams look for news.
+constexpr std::chrono::milliseconds streamSlice{100};
 
-// A place among the open event streams, given back when the stream ends.
-class StreamSlot {
-public:
-    static std::shared_ptr<StreamSlot> take(std::atomic<std::size_t>& open) {
-        if (open.fetch_add(1) >= openStreams) {
-            open.fetch_sub(1);
-            return nullptr;
-        }
-        return std::shared_ptr<StreamSlot>(new StreamSlot(open));
-    }
-    ~StreamSlot() { open_.fetch_sub(1); }
-    StreamSlot(const StreamSlot&) = delete;
-    StreamSlot& operator=(const StreamSlot&) = delete;
-
-private:
-    explicit StreamSlot(std::atomic<std::size_t>& open) : open_(open) {}
-    std::atomic<std::size_t>& open_;
-};
-
-// httplib compresses a body typed exactly "application/json" with Brotli at its slowest setting
-// whenever the browser accepts it: that took most of the time of every answer, and saves nothing
-// on loopback. A type with its charset is left as it is.
-std::string uncompressedType(const std::string& type) {
-    return type == "application/json" ? "application/json; charset=utf-8" : type;
+bool readsBody(std::string_view method) {
+    return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
 }
 
-void send(httplib::Response& response, const Reply& reply) {
-    response.status = reply.status;
-    response.set_header("Cache-Control", "no-store");
-    if (reply.retryAfter > 0) response.set_header("Retry-After", std::to_string(reply.retryAfter));
-    response.set_content(reply.body, uncompressedType(reply.type).c_str());
-}
-
-void refuse(httplib::Response& response, int status, std::string_view reason) {
-    send(response, Reply::error(status, reason));
+bool carriesBody(const HttpRequest& request) {
+    return request.hasHeader("Transfer-Encoding") ||
+           (request.hasHeader("Content-Length") && request.header("Content-Length") != "0");
 }
 
 // The entry index of ?entry=N: none when absent, or `bad` when it is not a whole number.
-std::optional<long> entryParameter(const httplib::Request& request, bool& bad) {
-    if (!request.has_param("entry")) return std::nullopt;
-    std::string text = request.get_param_value("entry");
+std::optional<long> entryParameter(const HttpRequest& request, bool& bad) {
+    std::optional<std::string> text = request.parameter("entry");
+    if (!text) return std::nullopt;
     long value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0) {
+    auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc() || end != text->data() + text->size() || value < 0) {
         bad = true;
         return std::nullopt;
     }
@@ -76,276 +50,308 @@ std::optional<long> entryParameter(const httplib::Request& request, bool& bad) {
 }
 
 // The colour scheme of ?scheme=: light unless the page says.
-std::string schemeParameter(const httplib::Request& request) {
-    return request.has_param("scheme") ? request.get_param_value("scheme") : "light";
+std::string schemeParameter(const HttpRequest& request) {
+    return request.parameter("scheme").value_or("light");
 }
 
-// What a widget's picture is asked for with: ?entry=N and ?scheme=. None, answered with 400,
-// when the entry is not a whole number.
-struct PictureRequest {
-    std::string id;
-    std::optional<long> entry;
-    std::string scheme;
-};
-
-std::optional<PictureRequest> pictureRequest(const httplib::Request& request,
-                                             httplib::Response& response) {
-    bool bad = false;
-    std::optional<long> entry = entryParameter(request, bad);
-    if (bad) {
-        refuse(response, 400, "entry must be a whole number");
-        return std::nullopt;
-    }
-    return PictureRequest{request.matches[1].str(), entry, schemeParameter(request)};
-}
-
-// Parses a JSON body for an endpoint, answering 415 or 400 itself when it cannot.
-std::optional<JsonBody> body(const httplib::Request& request, httplib::Response& response,
-                             JsonBody::Schema schema) {
-    std::string type = request.get_header_value("Content-Type");
-    if (type.rfind("application/json", 0) != 0) {
-        refuse(response, 415, "bodies must be application/json");
+// Parses a JSON body for an endpoint, or says with `refused` why it cannot.
+std::optional<JsonBody> body(const HttpRequest& request, JsonBody::Schema schema,
+                             HttpResponse& refused) {
+    if (!request.header("Content-Type").starts_with("application/json")) {
+        refused = refusal(415, "bodies must be application/json");
         return std::nullopt;
     }
     std::string fault;
     std::optional<JsonBody> parsed = JsonBody::parse(request.body, schema, fault);
-    if (!parsed) refuse(response, 400, "malformed body: " + fault);
+    if (!parsed) refused = refusal(400, "malformed body: " + fault);
     return parsed;
+}
+
+HttpResponse busy() {
+    HttpResponse response = refusal(503, "the server is busy; try again");
+    response.setHeader("Retry-After", "1");
+    return response;
+}
+
+HttpResponse pageFile(const WebAsset& asset) {
+    HttpResponse response;
+    response.setHeader("Cache-Control", "no-cache");
+    response.setHeader("Content-Security-Policy",
+                       "default-src 'self'; img-src 'self'; style-src 'self'; "
+                       "script-src 'self'; frame-ancestors 'none'");
+    response.setHeader("Content-Type", std::string(asset.type));
+    response.setHeader("X-Content-Type-Options", "nosniff");
+    response.body = asset.body;
+    return response;
+}
+
+// Why the server itself refused a request it could not read as one.
+HttpResponse unreadable(int status) {
+    return refusal(status,
+                   status == 413 ? "the body is too large" : "the request was not understood");
 }
 
 } // namespace
 
-// What one event stream has told its page.
-struct StreamState {
-    std::shared_ptr<StreamSlot> slot;
-    std::uint64_t seen = 0;
-    std::chrono::steady_clock::time_point lastWrite = std::chrono::steady_clock::now();
-};
-
 PreviewServer::PreviewServer(Desktop& desktop)
-    : desktop_(desktop), server_(std::make_unique<ConnectionServer>()) {
-    server_->new_task_queue = [] { return new httplib::ThreadPool(threads); };
-    server_->set_payload_max_length(bodyLimit);
-    server_->set_tcp_nodelay(true);
-    // The library's own options would let a second server share the port.
-    server_->set_socket_options([this](socket_t socket) {
-        platform::exclusiveListeningOptions(socket);
-        listening_ = socket;
-    });
+    : desktop_(desktop),
+      server_(
+          ConnectionLimits{.body = bodyLimit},
+          [this](std::shared_ptr<Exchange> exchange) { handle(exchange); }, unreadable),
+      desktopWork_(desktopThreads, desktopQueue), drawingWork_(drawingThreads, drawingQueue) {
+    routes();
 }
 
 PreviewServer::~PreviewServer() = default;
 
 std::optional<int> PreviewServer::bind(const std::string& host, int port, std::string& error) {
-    int bound = port == 0 ? server_->bind_to_any_port(host)
-                          : (server_->bind_to_port(host, port) ? port : -1);
-    if (bound <= 0) {
+    std::optional<int> bound = server_.bind(host, port);
+    if (!bound) {
         error = "cannot listen on " + host + ":" + std::to_string(port) +
                 " (in use, or not an address of this machine)";
         return std::nullopt;
     }
-    // The library listens with a short queue; a burst of new connections would wait for retries.
-    platform::widenListenBacklog(listening_, listenBacklog);
-    guard_ = std::make_unique<RequestGuard>(host, bound);
-    routes();
+    guard_ = std::make_unique<RequestGuard>(host, *bound);
+    server_.every(streamSlice, [this] { tellStreams(); });
     return bound;
 }
 
 void PreviewServer::run() {
-    server_->listen_after_bind();
+    server_.run();
 }
 
 void PreviewServer::stop() {
     desktop_.feed().close();
-    server_->stop();
+    server_.stop();
 }
 
-// Tells the page when the desktop changed. Waits in short slices, so that a client that has gone
-// gives its thread back at once rather than at the next write.
-bool PreviewServer::streamEvents(StreamState& state, httplib::DataSink& sink) {
+void PreviewServer::handle(const std::shared_ptr<Exchange>& exchange) {
+    const HttpRequest& request = exchange->request();
+    if (auto refused = guard_->check({request.method, request.path, request.header("Host"),
+                                      request.header("Origin"), request.header("Sec-Fetch-Site"),
+                                      request.header("Content-Type"),
+                                      request.header(RequestGuard::proofHeader)}))
+        return exchange->answer(refusal(refused->status, refused->reason));
+    if (!readsBody(request.method) && carriesBody(request))
+        return exchange->answer(refusal(400, "this request takes no body"));
+    const std::string method = request.method == "HEAD" ? "GET" : request.method;
+    if (method == "GET" && request.path == "/api/events") return openStream(exchange);
+    // The page: only the built-in files, looked up by exact path.
+    if (method == "GET" && !request.path.starts_with("/api/")) {
+        const WebAsset* asset = findWebAsset(request.path);
+        return exchange->answer(asset ? pageFile(*asset) : refusal(404, "not found"));
+    }
+    for (const Route& route : routes_) {
+        if (route.method != method || !std::regex_match(request.path, route.path)) continue;
+        return route.draws ? drawOnce(exchange, route) : answerOnWorker(exchange, route);
+    }
+    exchange->answer(refusal(404, "not found"));
+}
+
+namespace {
+
+HttpResponse
+answerSafely(const HttpRequest& request,
+             const std::function<HttpResponse(const HttpRequest&, const std::smatch&)>& answer,
+             const std::regex& path) {
+    try {
+        std::smatch match;
+        std::regex_match(request.path, match, path);
+        return answer(request, match);
+    } catch (const std::exception&) {
+        return refusal(500, "internal error");
+    }
+}
+
+} // namespace
+
+void PreviewServer::answerOnWorker(const std::shared_ptr<Exchange>& exchange, const Route& route) {
+    bool queuedWork = desktopWork_.submit([exchange, &route] {
+        exchange->answer(answerSafely(exchange->request(), route.answer, route.path));
+    });
+    if (!queuedWork) exchange->answer(busy());
+}
+
+void PreviewServer::drawOnce(const std::shared_ptr<Exchange>& exchange, const Route& route) {
+    const HttpRequest& request = exchange->request();
+    std::string key = request.path + "?" + request.query;
+    auto& waiting = drawing_[key];
+    waiting.push_back(exchange);
+    if (waiting.size() > 1) return;
+    bool queuedWork = drawingWork_.submit([this, exchange, &route, key] {
+        auto response = std::make_shared<HttpResponse>(
+            answerSafely(exchange->request(), route.answer, route.path));
+        server_.post([this, key, response] {
+            auto found = drawing_.find(key);
+            if (found == drawing_.end()) return;
+            for (const auto& each : found->second)
+                each->answer(*response);
+            drawing_.erase(found);
+        });
+    });
+    if (queuedWork) return;
+    for (const auto& each : waiting)
+        each->answer(busy());
+    drawing_.erase(key);
+}
+
+void PreviewServer::openStream(const std::shared_ptr<Exchange>& exchange) {
+    if (streams_.size() >= openStreams) {
+        HttpResponse refused = refusal(503, "too many open event streams");
+        refused.setHeader("Retry-After", "5");
+        return exchange->answer(refused);
+    }
+    HttpResponse head;
+    head.setHeader("Cache-Control", "no-store");
+    head.setHeader("Content-Type", "text/event-stream");
+    head.setHeader("X-Accel-Buffering", "no");
+    std::uint64_t version = desktop_.feed().version();
+    exchange->openStream(head, "retry: 1000\n\nevent: changed\ndata: " + std::to_string(version) +
+                                   "\n\n");
+    streams_.push_back({exchange, version, std::chrono::steady_clock::now()});
+}
+
+// Tells each page when the desktop changed, and that the stream is alive when nothing did.
+void PreviewServer::tellStreams() {
+    std::erase_if(streams_, [](const Stream& stream) { return stream.exchange->gone(); });
+    if (streams_.empty()) return;
     ChangeFeed& feed = desktop_.feed();
-    std::string message;
-    if (state.seen == 0) {
-        state.seen = feed.version();
-        message = "retry: 1000\n\nevent: changed\ndata: " + std::to_string(state.seen) + "\n\n";
-    } else {
-        std::uint64_t version = feed.waitPast(state.seen, streamSlice);
-        if (feed.closed()) {
-            sink.done();
-            return true;
-        }
-        if (!sink.is_writable()) return false;
-        auto now = std::chrono::steady_clock::now();
-        if (version != state.seen) {
-            state.seen = version;
-            message = "event: changed\ndata: " + std::to_string(version) + "\n\n";
-        } else if (now - state.lastWrite >= keepAlive) {
-            message = ": still here\n\n";
-        } else {
-            return true;
+    std::uint64_t version = feed.version();
+    auto now = std::chrono::steady_clock::now();
+    for (Stream& stream : streams_) {
+        if (version != stream.seen) {
+            stream.seen = version;
+            stream.lastWrite = now;
+            stream.exchange->push("event: changed\ndata: " + std::to_string(version) + "\n\n");
+        } else if (now - stream.lastWrite >= keepAlive) {
+            stream.lastWrite = now;
+            stream.exchange->push(": still here\n\n");
         }
     }
-    state.lastWrite = std::chrono::steady_clock::now();
-    return sink.write(message.data(), message.size());
 }
 
 void PreviewServer::routes() {
-    httplib::Server& s = *server_;
+    auto add = [this](std::string method, const char* path, bool draws, auto answer) {
+        routes_.push_back({std::move(method), std::regex(path), draws, answer});
+    };
+    // What a widget's picture is asked for with: ?entry=N and ?scheme=.
+    auto picture = [](auto ask) {
+        return [ask](const HttpRequest& request, const std::smatch& match) {
+            bool bad = false;
+            std::optional<long> entry = entryParameter(request, bad);
+            if (bad) return refusal(400, "entry must be a whole number");
+            return ask(request, match[1].str(), entry, schemeParameter(request));
+        };
+    };
 
-    s.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        std::string host = request.get_header_value("Host");
-        std::string origin = request.get_header_value("Origin");
-        std::string site = request.get_header_value("Sec-Fetch-Site");
-        std::string type = request.get_header_value("Content-Type");
-        std::string proof = request.get_header_value(RequestGuard::proofHeader);
-        if (auto refusal = guard_->check({request.method, host, origin, site, type, proof})) {
-            refuse(response, refusal->status, refusal->reason);
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    s.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (response.body.empty()) {
-            std::string reason = response.status == 413   ? "the body is too large"
-                                 : response.status == 404 ? "not found"
-                                                          : "the request was not understood";
-            refuse(response, response.status, reason);
-        }
-    });
-    s.set_exception_handler([](const httplib::Request&, httplib::Response& response,
-                               std::exception_ptr) { refuse(response, 500, "internal error"); });
+    add("GET", "/api/state", false,
+        [this](const HttpRequest&, const std::smatch&) { return responseFor(desktop_.state()); });
 
-    // The page: only the built-in files, looked up by exact path.
-    s.Get(R"(/|/[A-Za-z0-9_.-]+)",
-          [](const httplib::Request& request, httplib::Response& response) {
-              const WebAsset* asset = findWebAsset(request.path);
-              if (!asset) return refuse(response, 404, "not found");
-              response.set_header("Cache-Control", "no-cache");
-              response.set_header("X-Content-Type-Options", "nosniff");
-              response.set_header("Content-Security-Policy",
-                                  "default-src 'self'; img-src 'self'; style-src 'self'; "
-                                  "script-src 'self'; frame-ancestors 'none'");
-              response.set_content(asset->body.data(), asset->body.size(),
-                                   std::string(asset->type).c_str());
-          });
+    add("GET", R"(/api/widgets/([^/]+)/view)", false,
+        picture([this](const HttpRequest&, const std::string& id, std::optional<long> entry,
+                       const std::string& scheme) {
+            return responseFor(desktop_.view(id, entry, scheme));
+        }));
 
-    s.Get("/api/state", [this](const httplib::Request&, httplib::Response& response) {
-        send(response, desktop_.state());
+    add("GET", R"(/api/widgets/([^/]+)/image)", true,
+        picture([this](const HttpRequest& request, const std::string& id, std::optional<long> entry,
+                       const std::string& scheme) {
+            Reply reply = desktop_.image(id, entry, scheme);
+            // A picture named by its timeline's generation never changes; one without may.
+            bool lasting = reply.status == 200 && request.parameter("g");
+            return responseFor(reply, lasting ? "private, max-age=600" : "no-store");
+        }));
+
+    add("GET", "/api/gallery/image", true, [this](const HttpRequest& request, const std::smatch&) {
+        Reply reply = desktop_.galleryImage(
+            request.parameter("kind").value_or(""), request.parameter("family").value_or(""),
+            schemeParameter(request), request.parameter("placeholder") == "1");
+        // The page names the folder's version in the address: a new version, a new picture.
+        return responseFor(reply, reply.status == 200 ? "private, max-age=600" : "no-store");
     });
 
-    s.Get("/api/events", [this](const httplib::Request&, httplib::Response& response) {
-        auto state = std::make_shared<StreamState>();
-        state->slot = StreamSlot::take(openStreams_);
-        if (!state->slot) {
-            response.set_header("Retry-After", "5");
-            return refuse(response, 503, "too many open event streams");
-        }
-        response.set_header("Cache-Control", "no-store");
-        response.set_header("X-Accel-Buffering", "no");
-        response.set_chunked_content_provider("text/event-stream",
-                                              [this, state](std::size_t, httplib::DataSink& sink) {
-                                                  return streamEvents(*state, sink);
-                                              });
-    });
+    add("GET", R"(/api/widgets/([^/]+)/picture)", true,
+        [this](const HttpRequest& request, const std::smatch& match) {
+            return motionPicture(desktop_, request, match[1].str());
+        });
+    add("GET", R"(/api/widgets/([^/]+)/transition)", true,
+        [this](const HttpRequest& request, const std::smatch& match) {
+            return transitionStrip(desktop_, request, match[1].str());
+        });
 
-    s.Get(R"(/api/widgets/([^/]+)/view)",
-          [this](const httplib::Request& request, httplib::Response& response) {
-              std::optional<PictureRequest> asked = pictureRequest(request, response);
-              if (!asked) return;
-              send(response, desktop_.view(asked->id, asked->entry, asked->scheme));
-          });
+    add("GET", R"(/api/widgets/([^/]+)/choices)", false,
+        [this](const HttpRequest&, const std::smatch& match) {
+            return responseFor(desktop_.choices(match[1].str()));
+        });
 
-    s.Get(R"(/api/widgets/([^/]+)/image)",
-          [this](const httplib::Request& request, httplib::Response& response) {
-              std::optional<PictureRequest> asked = pictureRequest(request, response);
-              if (!asked) return;
-              Reply reply = desktop_.image(asked->id, asked->entry, asked->scheme);
-              if (reply.status != 200) return send(response, reply);
-              // A picture named by its timeline's generation never changes; one without may.
-              response.set_header("Cache-Control",
-                                  request.has_param("g") ? "private, max-age=600" : "no-store");
-              response.set_content(reply.body, reply.type.c_str());
-          });
-
-    s.Get("/api/gallery/image",
-          [this](const httplib::Request& request, httplib::Response& response) {
-              Reply reply = desktop_.galleryImage(
-                  request.get_param_value("kind"), request.get_param_value("family"),
-                  schemeParameter(request), request.get_param_value("placeholder") == "1");
-              if (reply.status != 200) return send(response, reply);
-              // The page names the folder's version in the address: a new version, a new picture.
-              response.set_header("Cache-Control", "private, max-age=600");
-              response.set_content(reply.body, reply.type.c_str());
-          });
-
-    s.Get(R"(/api/widgets/([^/]+)/choices)",
-          [this](const httplib::Request& request, httplib::Response& response) {
-              send(response, desktop_.choices(request.matches[1].str()));
-          });
-
-    s.Post("/api/widgets", [this](const httplib::Request& request, httplib::Response& response) {
-        auto parsed = body(request, response,
-                           {{"kind", JsonBody::Kind::text}, {"family", JsonBody::Kind::text}});
-        if (!parsed) return;
+    add("POST", "/api/widgets", false, [this](const HttpRequest& request, const std::smatch&) {
+        HttpResponse refused;
+        auto parsed = body(
+            request, {{"kind", JsonBody::Kind::text}, {"family", JsonBody::Kind::text}}, refused);
+        if (!parsed) return refused;
         auto kind = parsed->text("kind");
         auto family = parsed->text("family");
-        if (!kind || !family) return refuse(response, 400, "give kind and family as strings");
-        send(response, desktop_.add(*kind, *family));
+        if (!kind || !family) return refusal(400, "give kind and family as strings");
+        return responseFor(desktop_.add(*kind, *family));
     });
 
-    s.Delete(R"(/api/widgets/([^/]+))",
-             [this](const httplib::Request& request, httplib::Response& response) {
-                 send(response, desktop_.remove(request.matches[1].str()));
-             });
+    add("DELETE", R"(/api/widgets/([^/]+))", false,
+        [this](const HttpRequest&, const std::smatch& match) {
+            return responseFor(desktop_.remove(match[1].str()));
+        });
 
-    s.Post(R"(/api/widgets/([^/]+)/configuration)",
-           [this](const httplib::Request& request, httplib::Response& response) {
-               auto parsed = body(request, response, {{"place", JsonBody::Kind::text}});
-               if (!parsed) return;
-               auto place = parsed->text("place");
-               if (!place) return refuse(response, 400, "give place as a string");
-               send(response, desktop_.configure(request.matches[1].str(), *place));
-           });
+    add("POST", R"(/api/widgets/([^/]+)/configuration)", false,
+        [this](const HttpRequest& request, const std::smatch& match) {
+            HttpResponse refused;
+            auto parsed = body(request, {{"place", JsonBody::Kind::text}}, refused);
+            if (!parsed) return refused;
+            auto place = parsed->text("place");
+            if (!place) return refusal(400, "give place as a string");
+            return responseFor(desktop_.configure(match[1].str(), *place));
+        });
 
-    s.Post(R"(/api/widgets/([^/]+)/tap)",
-           [this](const httplib::Request& request, httplib::Response& response) {
-               auto parsed = body(request, response,
-                                  {{"x", JsonBody::Kind::number},
-                                   {"y", JsonBody::Kind::number},
-                                   {"entry", JsonBody::Kind::number}});
-               if (!parsed) return;
-               auto x = parsed->number("x");
-               auto y = parsed->number("y");
-               if (!x || !y) return refuse(response, 400, "give x and y as numbers");
-               std::optional<long> entry;
-               if (auto number = parsed->number("entry")) {
-                   if (!(*number >= 0 && *number < 1e6) || *number != long(*number))
-                       return refuse(response, 400, "entry must be a whole number");
-                   entry = long(*number);
-               }
-               send(response, desktop_.tap(request.matches[1].str(), entry, *x, *y));
-           });
+    add("POST", R"(/api/widgets/([^/]+)/tap)", false,
+        [this](const HttpRequest& request, const std::smatch& match) {
+            HttpResponse refused;
+            auto parsed = body(request,
+                               {{"x", JsonBody::Kind::number},
+                                {"y", JsonBody::Kind::number},
+                                {"entry", JsonBody::Kind::number}},
+                               refused);
+            if (!parsed) return refused;
+            auto x = parsed->number("x");
+            auto y = parsed->number("y");
+            if (!x || !y) return refusal(400, "give x and y as numbers");
+            std::optional<long> entry;
+            if (auto number = parsed->number("entry")) {
+                if (!(*number >= 0 && *number < 1e6) || *number != long(*number))
+                    return refusal(400, "entry must be a whole number");
+                entry = long(*number);
+            }
+            return responseFor(desktop_.tap(match[1].str(), entry, *x, *y));
+        });
 
-    s.Post("/api/clock", [this](const httplib::Request& request, httplib::Response& response) {
-        auto parsed = body(request, response,
+    add("POST", "/api/clock", false, [this](const HttpRequest& request, const std::smatch&) {
+        HttpResponse refused;
+        auto parsed = body(request,
                            {{"mode", JsonBody::Kind::text},
                             {"at", JsonBody::Kind::number},
-                            {"rate", JsonBody::Kind::number}});
-        if (!parsed) return;
+                            {"rate", JsonBody::Kind::number}},
+                           refused);
+        if (!parsed) return refused;
         std::optional<std::string> mode = parsed->text("mode");
-        if (mode == "real") return send(response, desktop_.followRealClock());
-        if (mode && mode != "virtual") return refuse(response, 400, "mode must be real or virtual");
-        send(response, desktop_.setClock(parsed->number("at"), parsed->number("rate")));
+        if (mode == "real") return responseFor(desktop_.followRealClock());
+        if (mode && mode != "virtual") return refusal(400, "mode must be real or virtual");
+        return responseFor(desktop_.setClock(parsed->number("at"), parsed->number("rate")));
     });
 
-    addMotionRoutes(s, desktop_);
-
-    s.Post("/api/scenario", [this](const httplib::Request& request, httplib::Response& response) {
-        auto parsed = body(request, response, {{"name", JsonBody::Kind::text}});
-        if (!parsed) return;
+    add("POST", "/api/scenario", false, [this](const HttpRequest& request, const std::smatch&) {
+        HttpResponse refused;
+        auto parsed = body(request, {{"name", JsonBody::Kind::text}}, refused);
+        if (!parsed) return refused;
         auto name = parsed->text("name");
-        if (!name) return refuse(response, 400, "give name as a string");
-        send(response, desktop_.scenario(*name));
+        if (!name) return refusal(400, "give name as a string");
+        return responseFor(desktop_.scenario(*name));
     });
 }
 

@@ -1,22 +1,24 @@
 #pragma once
 #include "serve/Desktop.h"
+#include "serve/HttpServer.h"
 #include "serve/RequestGuard.h"
+#include "serve/WorkerPool.h"
 
-#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
+#include <regex>
 #include <string>
-
-namespace httplib {
-class Server;
-class DataSink;
-} // namespace httplib
+#include <vector>
 
 namespace serve {
 
-struct StreamState;
-
 // The preview host's HTTP side: the built-in page, the JSON API on the desktop, and one event
 // stream per page that says when to fetch the state again. Every request first passes the guard.
+// The event loop only reads, routes and writes: the desktop is asked on worker threads, pictures
+// drawn on a pool of their own, and the same picture asked for again while it is drawn is
+// drawn once for all who asked.
 class PreviewServer {
 public:
     // Largest request body taken; the API's bodies are a few short members.
@@ -33,14 +35,35 @@ public:
     void stop();
 
 private:
+    struct Route {
+        std::string method;
+        std::regex path; // its groups are the answer's arguments
+        bool draws;      // on the drawing pool, shared by identical requests
+        std::function<HttpResponse(const HttpRequest&, const std::smatch&)> answer;
+    };
+    struct Stream {
+        std::shared_ptr<Exchange> exchange;
+        std::uint64_t seen;
+        std::chrono::steady_clock::time_point lastWrite;
+    };
+
     void routes();
-    bool streamEvents(StreamState& state, httplib::DataSink& sink);
+    void handle(const std::shared_ptr<Exchange>& exchange);
+    void openStream(const std::shared_ptr<Exchange>& exchange);
+    void tellStreams();
+    void answerOnWorker(const std::shared_ptr<Exchange>& exchange, const Route& route);
+    void drawOnce(const std::shared_ptr<Exchange>& exchange, const Route& route);
 
     Desktop& desktop_;
-    std::unique_ptr<httplib::Server> server_;
+    std::vector<Route> routes_;
     std::unique_ptr<RequestGuard> guard_;
-    int listening_ = -1;
-    std::atomic<std::size_t> openStreams_{0};
+    HttpServer server_;
+    // On the server's thread only:
+    std::vector<Stream> streams_;
+    std::map<std::string, std::vector<std::shared_ptr<Exchange>>> drawing_; // by request
+    // Stopped before the server goes, so that no answer outlives it.
+    WorkerPool desktopWork_;
+    WorkerPool drawingWork_;
 };
 
 } // namespace serve

@@ -13,6 +13,10 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
+bool fromAnotherSite(std::string_view fetchSite) {
+    return fetchSite == "cross-site" || fetchSite == "same-site";
+}
+
 bool changesState(std::string_view method) {
     return method != "GET" && method != "HEAD" && method != "OPTIONS";
 }
@@ -47,12 +51,14 @@ bool RequestGuard::ownOrigin(std::string_view origin) const {
 std::optional<Refusal> RequestGuard::check(const RequestFacts& request) const {
     if (!knownHost(request.host))
         return Refusal{421, "this server answers only to its own address"};
+    if (request.path.starts_with("/api/") && fromAnotherSite(request.fetchSite))
+        return Refusal{403, "requests from other sites are refused"};
     if (!changesState(request.method)) return std::nullopt;
     // Browsers send Origin with every state-changing request; a request without one comes
     // from a program, not from a page of another site. Sec-Fetch-Site backs this up.
     if (!request.origin.empty() && !ownOrigin(request.origin))
         return Refusal{403, "requests from other sites are refused"};
-    if (request.fetchSite == "cross-site" || request.fetchSite == "same-site")
+    if (fromAnotherSite(request.fetchSite))
         return Refusal{403, "requests from other sites are refused"};
     // A JSON body cannot be sent across sites without the browser asking first, which this
     // server never allows; plain forms are refused outright.

@@ -15,6 +15,7 @@ struct Refusal {
 // What the guard reads of a request.
 struct RequestFacts {
     std::string_view method;
+    std::string_view path;        // the target's path, without its query
     std::string_view host;        // the Host header ("" when missing)
     std::string_view origin;      // the Origin header ("" when missing)
     std::string_view fetchSite;   // the Sec-Fetch-Site header ("" when missing)
@@ -27,7 +28,11 @@ struct RequestFacts {
 // cross-site form or fetch (its Origin names the other site). Only requests addressed to this
 // server's own names are answered, and only pages of this server may change anything: a change
 // must carry the proof header, which a page of another site cannot send without the browser
-// asking this server first (a preflight it never grants), not even with a plain form.
+// asking this server first (a preflight it never grants), not even with a plain form. Nor may
+// another site read anything but the page itself: the API, the pictures and the event stream are
+// refused to a browser that says the request comes from another site (Sec-Fetch-Site), so that
+// a page cannot queue drawing with <img> tags or watch the desktop. Programs that send no
+// Sec-Fetch-* headers are not browsers run by another site's page, and are answered.
 class RequestGuard {
 public:
     static constexpr const char* proofHeader = "X-Larkspin-Preview";

@@ -2,8 +2,11 @@
 // free loopback port, then for 8, 32 and 128 concurrent clients (each one keep-alive
 // connection) asks for a widget's picture and its entry for a fixed time, and reports requests
 // per second and latency percentiles; then holds 64 event streams open and times the page and
-// the API beside them. A plain program rather than a Google Benchmark: what it reports is a
-// server's throughput and tail latency across many clients, not the cost of one call.
+// the API beside them. Then the crowds: 1,000 idle or trickling connections beside 96 event
+// streams, 256 keep-alive clients on a mix of pictures, and up to 1,000 clients asking at once,
+// each time with /api/state timed beside them. A plain program rather than a Google Benchmark:
+// what it reports is a server's throughput and tail latency across many clients, not the cost
+// of one call. Loopback only, every part bounded in time.
 //
 //   larkspin-load [PROGRAM] [--seconds S]     (PROGRAM: the larkspin-widgets to start)
 #include <algorithm>
@@ -18,9 +21,11 @@
 #include <fstream>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <regex>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -130,8 +135,8 @@ struct Figures {
     std::size_t failed = 0;
 };
 
-// `clients` threads ask for `path` for `seconds`, each on its own connection.
-Figures load(const std::string& path, int clients, double seconds) {
+// `clients` threads ask for `paths` in turn for `seconds`, each on its own connection.
+Figures load(const std::vector<std::string>& paths, int clients, double seconds) {
     std::vector<std::vector<double>> times(static_cast<std::size_t>(clients));
     std::atomic<std::size_t> failed{0};
     auto until = Clock::now() + std::chrono::duration<double>(seconds);
@@ -139,9 +144,9 @@ Figures load(const std::string& path, int clients, double seconds) {
     for (int c = 0; c < clients; ++c)
         threads.emplace_back([&, c] {
             Client client;
-            while (Clock::now() < until) {
+            for (std::size_t turn = std::size_t(c); Clock::now() < until; ++turn) {
                 auto start = Clock::now();
-                int status = client.get(path);
+                int status = client.get(paths[turn % paths.size()]);
                 double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
                 if (status == 200)
                     times[std::size_t(c)].push_back(ms);
@@ -162,6 +167,153 @@ Figures load(const std::string& path, int clients, double seconds) {
     return figures;
 }
 
+// Many connections driven from one thread: idle ones (connected, sending nothing), trickling
+// ones (a request's bytes one every 250 ms, never ending) and busy ones (one GET after another,
+// keep-alive). The server closes idle and trickling connections by its deadlines; they are
+// opened again at once, so that their number holds. A busy connection that fails (refused,
+// reset, closed before its answer, or no answer within `answerSeconds`) counts as an error.
+class Swarm {
+public:
+    enum class Kind { idle, trickling, busy };
+
+    void add(Kind kind, int count) {
+        Connection connection;
+        connection.kind = kind;
+        connections_.insert(connections_.end(), std::size_t(count), connection);
+    }
+
+    void run(double seconds, const std::string& busyPath) {
+        const std::string request =
+            "GET " + busyPath + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
+        const std::string endless =
+            "GET /api/state HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nX-Slow: ";
+        auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        for (Connection& c : connections_)
+            open(c);
+        std::vector<pollfd> polled(connections_.size());
+        while (Clock::now() < until) {
+            auto now = Clock::now();
+            for (std::size_t i = 0; i < connections_.size(); ++i) {
+                Connection& c = connections_[i];
+                if (c.fd < 0) open(c);
+                if (c.fd >= 0 && c.kind == Kind::trickling && now >= c.next) {
+                    char byte = c.sent < endless.size() ? endless[c.sent] : 'a';
+                    if (send(c.fd, &byte, 1, MSG_NOSIGNAL) == 1) ++c.sent;
+                    c.next = now + std::chrono::milliseconds(250);
+                }
+                if (c.fd >= 0 && c.kind == Kind::busy && !c.waiting) {
+                    if (send(c.fd, request.data(), request.size(), MSG_NOSIGNAL) !=
+                        ssize_t(request.size())) {
+                        ++unsent;
+                        fail(c);
+                        continue;
+                    }
+                    c.waiting = true;
+                    c.started = now;
+                }
+                if (c.fd >= 0 && c.kind == Kind::busy && c.waiting &&
+                    now - c.started > std::chrono::seconds(answerSeconds)) {
+                    ++late;
+                    fail(c);
+                }
+                polled[i] = {c.fd, POLLIN, 0};
+            }
+            if (poll(polled.data(), polled.size(), 20) <= 0) continue;
+            for (std::size_t i = 0; i < connections_.size(); ++i)
+                if (polled[i].fd >= 0 && polled[i].revents) readFrom(connections_[i]);
+        }
+        for (Connection& c : connections_)
+            if (c.fd >= 0) close(c.fd);
+    }
+
+    std::vector<double> times; // of the busy connections' answers, in ms
+    std::size_t errors = 0;
+    // of which: not connected, failed to send, no answer in time, closed before the answer,
+    // answered with another status than 200
+    std::size_t refused = 0, unsent = 0, late = 0, cut = 0, notOk = 0;
+    int lastStatus = 0;       // the last of those other statuses
+    std::size_t reopened = 0; // idle and trickling connections the server closed
+
+private:
+    struct Connection {
+        Kind kind = Kind::idle;
+        int fd = -1;
+        std::size_t sent = 0;
+        bool waiting = false;
+        Clock::time_point started{}, next{};
+        std::string in;
+    };
+
+    void open(Connection& c) {
+        c.fd = connectLoopback();
+        c.sent = 0;
+        c.waiting = false;
+        c.in.clear();
+        if (c.fd < 0) {
+            ++errors;
+            ++refused;
+            return;
+        }
+        fcntl(c.fd, F_SETFL, fcntl(c.fd, F_GETFL) | O_NONBLOCK);
+    }
+    void reopen(Connection& c) {
+        close(c.fd);
+        c.fd = -1;
+        open(c);
+    }
+    void fail(Connection& c) {
+        ++errors;
+        reopen(c);
+    }
+
+    void readFrom(Connection& c) {
+        char chunk[65536];
+        ssize_t got = recv(c.fd, chunk, sizeof chunk, 0);
+        if (got <= 0) {
+            if (c.kind == Kind::busy && c.waiting) {
+                ++cut;
+                return fail(c);
+            }
+            ++reopened;
+            return reopen(c);
+        }
+        if (c.kind != Kind::busy) return; // an answer to a trickled request: wait for the close
+        c.in.append(chunk, std::size_t(got));
+        std::size_t end = c.in.find("\r\n\r\n");
+        if (end == std::string::npos) return;
+        std::string head = c.in.substr(0, end);
+        std::transform(head.begin(), head.end(), head.begin(), ::tolower);
+        std::size_t at = head.find("content-length:");
+        std::size_t length = at == std::string::npos ? 0 : std::stoul(head.substr(at + 15));
+        if (c.in.size() < end + 4 + length) return;
+        int status = 0;
+        std::sscanf(c.in.c_str(), "HTTP/1.1 %d", &status);
+        if (status != 200) {
+            ++errors;
+            ++notOk;
+            lastStatus = status;
+        }
+        times.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - c.started).count());
+        c.in.erase(0, end + 4 + length);
+        c.waiting = false;
+        if (head.find("connection: close") != std::string::npos) reopen(c);
+    }
+
+    std::vector<Connection> connections_;
+};
+
+// /api/state asked again and again on one keep-alive connection for `seconds`.
+Figures stateBeside(double seconds) {
+    return load({"/api/state"}, 1, seconds);
+}
+
+void printBeside(const char* what, const Figures& state) {
+    std::printf("%-52s /api/state p50 %.2f ms, p99 %.2f ms, failed %zu\n", what, state.p50,
+                state.p99, state.failed);
+    std::fflush(stdout);
+}
+
 std::string contentOf(const fs::path& file) {
     std::ifstream in(file);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -180,6 +332,12 @@ int main(int argc, char** argv) {
             program = word;
     }
     std::signal(SIGPIPE, SIG_IGN);
+    // A thousand connections and more need more descriptors than the usual soft limit.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     char pattern[] = "/tmp/larkspin-load-XXXXXX";
     fs::path scratch = mkdtemp(pattern);
     fs::create_directories(scratch / "state");
@@ -256,7 +414,7 @@ int main(int argc, char** argv) {
     for (int clients : {8, 32, 128})
         for (const auto& [name, path] :
              {std::pair("picture", picture), std::pair("entry", entry)}) {
-            Figures f = load(path, clients, seconds);
+            Figures f = load({path}, clients, seconds);
             std::printf("%-8s %8d %12.0f %10.2f %10.2f %8zu\n", name, clients, f.perSecond, f.p50,
                         f.p99, f.failed);
             std::fflush(stdout);
@@ -292,6 +450,81 @@ int main(int argc, char** argv) {
     }
     for (int fd : streams)
         close(fd);
+    // The server gives a gone stream's place back at its next look.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // Every widget's pictures, in both schemes and in the desktop's modes, the first entries.
+    std::vector<std::string> pictures;
+    std::regex widget(R"re("id":"(\d+)","kind")re");
+    for (auto it = std::sregex_iterator(state.begin(), state.end(), widget);
+         it != std::sregex_iterator(); ++it)
+        for (int entry : {0, 1})
+            for (const char* scheme : {"light", "dark"}) {
+                std::string query = "?entry=" + std::to_string(entry) + "&scheme=" + scheme;
+                pictures.push_back("/api/widgets/" + (*it)[1].str() + "/image" + query);
+                for (const char* mode : {"fullColor", "accented"})
+                    pictures.push_back("/api/widgets/" + (*it)[1].str() + "/picture" + query +
+                                       "&mode=" + mode);
+            }
+    answerSeconds = 10;
+    std::printf("\ncrowds (%.0f s each; /api/state asked on one more keep-alive connection):\n",
+                seconds);
+
+    {
+        std::vector<int> held;
+        for (int i = 0; i < 96; ++i) {
+            int fd = connectLoopback();
+            if (fd < 0) break;
+            std::string request =
+                "GET /api/events HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
+            send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+            held.push_back(fd);
+        }
+        Swarm swarm;
+        swarm.add(Swarm::Kind::idle, 500);
+        swarm.add(Swarm::Kind::trickling, 500);
+        Figures beside;
+        std::thread measure([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            beside = stateBeside(seconds);
+        });
+        swarm.run(seconds + 1, "/");
+        measure.join();
+        char what[96];
+        std::snprintf(what, sizeof what,
+                      "500 idle + 500 trickling + %zu streams (%zu reopened):", held.size(),
+                      swarm.reopened);
+        printBeside(what, beside);
+        for (int fd : held)
+            close(fd);
+    }
+
+    {
+        Figures beside, mixed;
+        std::thread measure([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            beside = stateBeside(seconds);
+        });
+        mixed = load(pictures, 256, seconds + 1);
+        measure.join();
+        char what[120];
+        std::snprintf(what, sizeof what,
+                      "256 clients, %zu pictures (%.0f/s, p99 %.0f ms, failed %zu):",
+                      pictures.size(), mixed.perSecond, mixed.p99, mixed.failed);
+        printBeside(what, beside);
+    }
+
+    for (int clients : {250, 500, 999}) {
+        Swarm swarm;
+        swarm.add(Swarm::Kind::busy, clients);
+        swarm.run(seconds, "/api/state");
+        double p99 = percentile(swarm.times, 0.99);
+        std::printf("%4d clients on /api/state: %8.0f requests/s, p99 %.0f ms, errors %zu "
+                    "(%zu not connected, %zu unsent, %zu late, %zu cut, %zu not 200, last %d)\n",
+                    clients, double(swarm.times.size()) / seconds, p99, swarm.errors, swarm.refused,
+                    swarm.unsent, swarm.late, swarm.cut, swarm.notOk, swarm.lastStatus);
+        std::fflush(stdout);
+    }
     stop();
     return 0;
 }

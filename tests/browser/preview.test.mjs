@@ -4,7 +4,8 @@
 //
 // node preview.test.mjs ADDRESS FOLDER [CHROMIUM]
 import { chromium } from "playwright-core";
-import { mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -390,6 +391,58 @@ try {
     expect((await page.locator("#clock-mode").textContent()) === mode, "the clock is as it was");
     await coming.locator(".widget-back").click();
     await waitFor("the current entry again", async () => (await coming.getAttribute("data-entry")) === "1");
+  });
+  await check("a page of another site cannot hide requests in a body the server refuses", async () => {
+    const server = new URL(address);
+    const api = async (path) => (await fetch(new URL(path, address))).json();
+    const before = await api("/api/state");
+    const today = before.widgets.find((w) => todayKind(w.kind));
+    const tick = (await api(`/api/widgets/${today.id}/view`)).regions.find((r) => r.intent);
+    expect(tick, "the Today widget has a tick to tap");
+    const files = () => Object.fromEntries(readdirSync(folder).map((name) => {
+      try { return [name, readFileSync(join(folder, name), "utf8")]; } catch { return [name, null]; }
+    }));
+    const filesBefore = files();
+    // Whole requests as the page sends them (its header included), one after another, as the
+    // body of a plain-text POST that another site may send without asking.
+    const request = (path, body) => `POST ${path} HTTP/1.1\r\nHost: ${server.host}\r\n` +
+      `Content-Type: application/json\r\nX-Larkspin-Preview: 1\r\n` +
+      `Content-Length: ${Buffer.byteLength(body)}\r\n\r\n${body}`;
+    const hidden = [
+      request("/api/scenario", JSON.stringify({ name: "emptySnapshot" })),
+      request("/api/widgets", JSON.stringify({ kind: today.kind, family: "systemSmall" })),
+      request("/api/clock", JSON.stringify({ at: 0, rate: 0 })),
+      request(`/api/widgets/${today.id}/tap`, JSON.stringify({ x: tick.x + tick.width / 2, y: tick.y + tick.height / 2 })),
+    ].join("");
+    const attack = `<!doctype html><title>other site</title><script>
+      const body = ${JSON.stringify(hidden)};
+      const paths = ["/api/scenario", "/api/widgets", "/api/clock", "/api/widgets/${today.id}/tap", "/api/state", "/nothing"];
+      Promise.allSettled(paths.map((path) => fetch(${JSON.stringify(server.origin)} + path,
+        { mode: "no-cors", method: "POST", headers: { "Content-Type": "text/plain" }, body })))
+        .then(() => { document.title = "sent"; });
+    </script>`;
+    // Another site: another name and port on this machine.
+    const other = createServer((_, response) => {
+      response.writeHead(200, { "Content-Type": "text/html" });
+      response.end(attack);
+    });
+    await new Promise((resolve) => other.listen(0, "127.0.0.1", resolve));
+    const attacker = await context.newPage();
+    try {
+      await attacker.goto(`http://localhost:${other.address().port}/`);
+      await waitFor("the other site's requests", async () => (await attacker.title()) === "sent");
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+    } finally {
+      await attacker.close();
+      other.close();
+    }
+    const after = await api("/api/state");
+    expect(after.scenario === before.scenario, `the scenario stays ${before.scenario}: ${after.scenario}`);
+    const ids = (state) => state.widgets.map((w) => w.id).join(",");
+    expect(ids(after) === ids(before), `the widgets stay: ${ids(before)} / ${ids(after)}`);
+    expect(after.clock.rate === before.clock.rate && after.clock.virtual === before.clock.virtual,
+      `the clock stays: ${JSON.stringify(after.clock)}`);
+    expect(JSON.stringify(files()) === JSON.stringify(filesBefore), "the shared folder is as it was");
   });
 } finally {
   await context.close();

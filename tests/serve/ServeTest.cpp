@@ -84,6 +84,42 @@ Response exchange(int port, const std::string& method, const std::string& path,
     return response;
 }
 
+// Sends `bytes` on a fresh connection as they stand, says it will send no more, and returns
+// everything the server answers until it closes (or 5 s pass).
+std::string rawExchange(int port, const std::string& bytes) {
+    int fd = connectTo(port);
+    if (fd < 0) return {};
+    for (std::size_t sent = 0; sent < bytes.size();) {
+        ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += std::size_t(n);
+    }
+    shutdown(fd, SHUT_WR);
+    std::string answer;
+    char buffer[8192];
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+        pollfd readable{fd, POLLIN, 0};
+        if (poll(&readable, 1, 200) <= 0) continue;
+        ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        answer.append(buffer, std::size_t(n));
+    }
+    close(fd);
+    return answer;
+}
+
+// The statuses of the responses in what a server answered, in order.
+std::vector<int> statusesIn(const std::string& answer) {
+    std::vector<int> statuses;
+    // A response may follow the last one's body directly.
+    std::regex statusLine(R"(HTTP/1\.1 (\d{3}) )");
+    for (auto it = std::sregex_iterator(answer.begin(), answer.end(), statusLine);
+         it != std::sregex_iterator(); ++it)
+        statuses.push_back(std::stoi((*it)[1]));
+    return statuses;
+}
+
 // The environment of a preview of our own: its state and temporary folders under `scratch`,
 // and `path` (when given) in front of PATH.
 std::vector<std::string> environmentFor(const fs::path& scratch, const std::string& path = "") {
@@ -400,6 +436,66 @@ TEST_F(ServeTest, ABadStripParameterIsNamed) {
     }
 }
 
+// A request refused before its body was read must not leave that body to be read as the next
+// request: a page of another site can send a body of its choosing (a no-cors fetch of plain
+// text), and a whole request hidden in it would otherwise run with this server's own headers.
+TEST_F(ServeTest, ARefusedRequestsBodyNeverRunsAsARequest) {
+    const std::string add = R"({"kind":"com.larkspin.mac.widget.today","family":"systemSmall"})";
+    const std::string smuggled = "POST /api/widgets HTTP/1.1\r\n" + host() + json() + proof() +
+                                 "Content-Length: " + std::to_string(add.size()) + "\r\n\r\n" + add;
+    const std::string today = "/api/widgets/" + todayId();
+    const std::string otherSite = "Sec-Fetch-Site: cross-site\r\n";
+    struct Case {
+        int status;
+        std::string method, path, headers;
+        std::size_t length; // the Content-Length claimed (0: the smuggled request's own)
+    } cases[] = {
+        {421, "POST", "/api/widgets", "Host: evil.example\r\n" + json() + proof(), 0},
+        {403, "POST", "/api/widgets", host() + json(), 0},
+        {403, "POST", "/api/widgets", host() + json() + proof() + "Origin: http://evil.example\r\n",
+         0},
+        {403, "GET", "/api/state", host() + otherSite, 0},
+        {403, "GET", today + "/image", host() + otherSite, 0},
+        {415, "POST", "/api/scenario", host() + "Content-Type: text/plain\r\n" + proof(), 0},
+        {404, "POST", "/api/nothing", host() + json() + proof(), 0},
+        {404, "DELETE", "/api/widgets/999", host() + proof(), 0},
+        {404, "PUT", "/api/widgets", host() + json() + proof(), 0},
+        {400, "POST", today + "/tap", host() + json() + proof(), 0},
+        {400, "GET", "/api/state", host(), 0},
+        {413, "POST", "/api/widgets", host() + json() + proof(), 100000},
+        {414, "GET", "/api/state?" + std::string(10000, 'q'), host(), 0},
+    };
+    const std::string before = widgetIds();
+    for (const Case& c : cases) {
+        std::size_t length = c.length ? c.length : smuggled.size();
+        std::string request = c.method + " " + c.path + " HTTP/1.1\r\n" + c.headers +
+                              "Content-Length: " + std::to_string(length) + "\r\n\r\n" + smuggled;
+        std::vector<int> statuses = statusesIn(rawExchange(port_, request));
+        EXPECT_EQ(statuses, std::vector<int>{c.status}) << c.method << " " << c.path.substr(0, 40);
+    }
+    EXPECT_EQ(widgetIds(), before);
+}
+
+TEST_F(ServeTest, OnlyThePagesOwnSiteReadsTheApi) {
+    const std::string today = "/api/widgets/" + todayId();
+    for (std::string site : {"cross-site", "same-site"})
+        for (std::string path : {std::string("/api/state"), std::string("/api/events"),
+                                 today + "/view", today + "/image", today + "/picture?entry=0",
+                                 today + "/transition?from=0&fromg=1&entry=1", today + "/choices",
+                                 std::string("/api/gallery/image?kind=k&family=systemSmall")})
+            EXPECT_EQ(
+                exchange(port_, "GET", path, host() + "Sec-Fetch-Site: " + site + "\r\n").status,
+                403)
+                << site << " " << path;
+    // The page itself may be opened from a link anywhere; the page's own requests, and programs
+    // that send no Sec-Fetch-* headers, are answered.
+    EXPECT_EQ(exchange(port_, "GET", "/", host() + "Sec-Fetch-Site: cross-site\r\n").status, 200);
+    EXPECT_EQ(
+        exchange(port_, "GET", "/api/state", host() + "Sec-Fetch-Site: same-origin\r\n").status,
+        200);
+    EXPECT_EQ(get(today + "/image").status, 200);
+}
+
 TEST_F(ServeTest, OversizedBodiesAreRefused) {
     std::string before = widgets();
     std::string big = R"({"kind":")" + std::string(64 * 1024, 'x') + R"(","family":"systemSmall"})";
@@ -676,7 +772,8 @@ TEST_F(OwnServeTest, ConcurrentChangesLeaveTheFilesAsTheServerHoldsThem) {
         "Host: 127.0.0.1:" + std::to_string(port) + "\r\n" + json() + proof();
     auto kindsAndFamilies = [](const std::string& text) {
         std::string found;
-        for (const auto& widget : nlohmann::json::parse(text)["widgets"])
+        const nlohmann::json state = nlohmann::json::parse(text);
+        for (const auto& widget : state["widgets"])
             found +=
                 widget["kind"].get<std::string>() + "/" + widget["family"].get<std::string>() + ",";
         return found;
