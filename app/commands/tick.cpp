@@ -57,8 +57,7 @@ void warnOfUnknownId(const larkspin::WidgetStore& store, const std::string& id) 
 
 Exit notRecorded(const std::optional<larkspin::TickOutcome>& outcome) {
     if (outcome && outcome->unwritten)
-        return cannotWrite("tick", *outcome->unwritten, outcome->error,
-                           "nothing was recorded");
+        return cannotWrite("tick", *outcome->unwritten, outcome->error, "nothing was recorded");
     return refusal("tick",
                    "nothing was recorded: " +
                        (outcome ? outcome->why : std::string("the tick intent did not run")),
