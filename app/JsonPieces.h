@@ -43,7 +43,8 @@ inline void appendAll(std::string& to, std::initializer_list<std::string_view> p
     to.resize(size); // one length and room check, not one per piece
     char* out = to.data() + at;
     for (std::string_view piece : pieces) {
-        std::memcpy(out, piece.data(), piece.size());
+        // An empty view may hold no pointer at all, which memcpy must not be given.
+        if (!piece.empty()) std::memcpy(out, piece.data(), piece.size());
         out += piece.size();
     }
 }
@@ -118,7 +119,7 @@ public:
             block_.resize(block_.size() + value.size() + 3);
             char* out = block_.data() + at;
             out[0] = '"';
-            std::memcpy(out + 1, value.data(), value.size());
+            if (!value.empty()) std::memcpy(out + 1, value.data(), value.size());
             out[value.size() + 1] = '"';
             out[value.size() + 2] = ',';
         } else {
