@@ -24,26 +24,36 @@ SharedFileCache::Located SharedFileCache::locate(const char* name) const {
 
 // The version is taken before the read: a file replaced meanwhile is read again at the next ask,
 // as its version then differs from the one kept.
+template <class Value>
+larkspin::FileRead<Value>
+SharedFileCache::read(KeptRead<Value>& kept, const char* name,
+                      larkspin::FileRead<Value> (*reader)(const larkspin::Folder&)) const {
+    Located located = locate(name);
+    return kept.get(located, [&] { return reader(located.folder); });
+}
+
 larkspin::SnapshotRef SharedFileCache::snapshot() const {
-    return snapshot_.get(locate("widgets.json"), [&] { return disk_.snapshot(); });
+    return read(snapshot_, "widgets.json", larkspin::readSnapshotFile).value;
 }
 
 larkspin::DoneRef SharedFileCache::done() const {
-    return done_.get(locate("done.json"), [&] { return disk_.done(); });
+    return read(done_, "done.json", larkspin::readDoneFile).value;
 }
 
 larkspin::TicksRef SharedFileCache::ticks() const {
-    return ticks_.get(locate("ticks.json"), [&] { return disk_.ticks(); });
+    return read(ticks_, "ticks.json", larkspin::readTicksFile).value;
 }
 
 std::string SharedFileCache::key() const {
-    return key_.get(locate("key.txt"), [&] { return disk_.key(); });
+    return read(key_, "key.txt", larkspin::readKeyFile).value;
 }
 
 std::vector<SharedFileNote> SharedFileCache::notes() const {
-    std::array<Located, 4> versions = {locate("widgets.json"), locate("done.json"),
-                                       locate("ticks.json"), locate("key.txt")};
-    return notes_.get(versions, [&] { return sharedFileNotes(disk_); });
+    if (!disk_.folder()) return sharedFileNotes(std::vector<larkspin::FileCheck>{});
+    return sharedFileNotes({read(snapshot_, "widgets.json", larkspin::readSnapshotFile).check,
+                            read(done_, "done.json", larkspin::readDoneFile).check,
+                            read(ticks_, "ticks.json", larkspin::readTicksFile).check,
+                            read(key_, "key.txt", larkspin::readKeyFile).check});
 }
 
 } // namespace serve

@@ -2,7 +2,6 @@
 #include "serve/SharedFileNotes.h"
 #include "store/WidgetStore.h"
 
-#include <array>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -72,8 +71,9 @@ private:
 
 // The preview server's reads of the shared folder. A large widgets.json takes far more memory
 // decoded than on disk, and every page request and every widget's timeline asks for it: each
-// version of each file is decoded once and shared until the file changes. Reads go through the
-// plain store given (the disk), so that they stay the extension's own.
+// version of each file is read and decoded once, and shared until the file changes: its value for
+// the widgets and its check for the page's notes come from that one read, by the store's own
+// readers.
 class SharedFileCache final : public larkspin::KeptReads {
 public:
     explicit SharedFileCache(larkspin::WidgetStore disk) : disk_(std::move(disk)) {}
@@ -95,11 +95,16 @@ private:
     Located locate(const char* name) const;
 
     larkspin::WidgetStore disk_;
-    mutable KeptValue<Located, larkspin::SnapshotRef> snapshot_;
-    mutable KeptValue<Located, larkspin::DoneRef> done_;
-    mutable KeptValue<Located, larkspin::TicksRef> ticks_;
-    mutable KeptValue<Located, std::string> key_;
-    mutable KeptValue<std::array<Located, 4>, std::vector<SharedFileNote>> notes_;
+    template <class Value> using KeptRead = KeptValue<Located, larkspin::FileRead<Value>>;
+    template <class Value>
+    larkspin::FileRead<Value>
+    read(KeptRead<Value>& kept, const char* name,
+         larkspin::FileRead<Value> (*reader)(const larkspin::Folder&)) const;
+
+    mutable KeptRead<larkspin::SnapshotRef> snapshot_;
+    mutable KeptRead<larkspin::DoneRef> done_;
+    mutable KeptRead<larkspin::TicksRef> ticks_;
+    mutable KeptRead<std::string> key_;
 };
 
 } // namespace serve

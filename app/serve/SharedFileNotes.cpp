@@ -6,10 +6,13 @@
 namespace serve {
 
 std::vector<SharedFileNote> sharedFileNotes(const larkspin::WidgetStore& store) {
+    return sharedFileNotes(store.checks());
+}
+
+std::vector<SharedFileNote> sharedFileNotes(const std::vector<larkspin::FileCheck>& checks) {
     using About = SharedFileNote::About;
     using Status = larkspin::FileCheck::Status;
     std::vector<SharedFileNote> notes;
-    std::vector<larkspin::FileCheck> checks = store.checks();
     if (checks.empty()) {
         notes.push_back({About::folder, "No shared folder: the widgets show their empty states."});
         return notes;

@@ -19,6 +19,8 @@ struct SharedFileNote {
 // path of the first fault, an unsupported version, a missing folder or file. The widgets
 // themselves never show this; they keep their silent empty states.
 std::vector<SharedFileNote> sharedFileNotes(const larkspin::WidgetStore& store);
+// The same from checks already made (none: no shared folder).
+std::vector<SharedFileNote> sharedFileNotes(const std::vector<larkspin::FileCheck>& checks);
 
 // The notes that explain what one widget shows: the folder and the snapshot when it shows its
 // empty state (Quick Actions has none), completed ids and ticks for the Today widget, the link
