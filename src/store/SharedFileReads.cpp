@@ -51,7 +51,7 @@ bool refuseByteOrderMark(FileCheck& check, platform::Bytes& bytes) {
 
 // Marks the check with the decoding's answer; the bytes of content that broke a rule are kept.
 template <class Value>
-bool judge(FileCheck& check, const Decoded<Value>& decoded, platform::Bytes&& bytes) {
+bool judge(FileCheck& check, const Decoded<Value>& decoded, std::optional<platform::Bytes>& bytes) {
     if (decoded.value) {
         check.status = Status::Ok;
         return true;
@@ -59,7 +59,7 @@ bool judge(FileCheck& check, const Decoded<Value>& decoded, platform::Bytes&& by
     check.status = Status::Unusable;
     check.fault = decoded.fault;
     check.reason = decoded.fault.text();
-    check.content = std::make_shared<const platform::Bytes>(std::move(bytes));
+    if (bytes) check.content = std::make_shared<const platform::Bytes>(std::move(*bytes));
     return false;
 }
 
@@ -72,7 +72,7 @@ readJsonFile(const Folder& folder, const char* name,
     auto bytes = readChecked(folder, read.check);
     if (bytes && !refuseByteOrderMark(read.check, *bytes)) {
         auto decoded = diagnose(*bytes);
-        if (judge(read.check, decoded, std::move(*bytes)))
+        if (judge(read.check, decoded, bytes))
             read.value = std::make_shared<const Value>(std::move(*decoded.value));
     }
     if (!read.value) read.value = std::make_shared<const Value>();
@@ -88,8 +88,7 @@ FileRead<SnapshotRef> readSnapshotFile(const Folder& folder) {
     // The snapshot takes the bytes and parses them in place; a snapshot that does not decode
     // gives them back for showing where.
     auto decoded = diagnoseSnapshot(std::move(*bytes));
-    if (!judge(read.check, decoded, decoded.input ? std::move(*decoded.input) : platform::Bytes()))
-        return read;
+    if (!judge(read.check, decoded, decoded.input)) return read;
     const SnapshotRef& snapshot = *decoded.value;
     read.check.version = snapshot->v;
     if (!snapshot->supported()) {
