@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 #include "Documents.h"
 
-#include "platform/foundation/BundleLocalizations.h"
+#include "platform/foundation/translations/BundleLocalizations.h"
 
 #include <iostream>
 #include <sstream>

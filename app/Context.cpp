@@ -3,8 +3,8 @@
 #include "Say.h"
 #include "Suggestion.h"
 #include "ZoneNames.h"
-#include "platform/foundation/Iso8601.h"
-#include "platform/foundation/ZoneCalendar.h"
+#include "platform/foundation/time/Iso8601.h"
+#include "platform/foundation/time/ZoneCalendar.h"
 
 #include <algorithm>
 #include <cctype>

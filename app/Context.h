@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/GroupContainers.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/files/GroupContainers.h"
+#include "platform/foundation/locale/Region.h"
+#include "platform/foundation/time/Clock.h"
 #include "platform/ui/tree/Environment.h"
 #include "store/WidgetStore.h"
 
@@ -17,7 +17,7 @@ struct Globals {
     std::optional<std::string> tz; // given but empty is an error, not "the default"
     std::string locale;
     std::string direction; // "ltr", "rtl" or empty: the locale's
-    bool json = false; // JSON even where a table for people would be shown
+    bool json = false;     // JSON even where a table for people would be shown
 };
 
 // What every command runs against: the injected clock, shared folder, zone and locale.

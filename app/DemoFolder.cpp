@@ -3,7 +3,7 @@
 #include "EntryJson.h"
 #include "WriteFailure.h"
 #include "model/WidgetSnapshot.h"
-#include "platform/foundation/Files.h"
+#include "platform/foundation/files/Files.h"
 
 #include <map>
 #include <random>

@@ -2,7 +2,7 @@
 // JSON written once and copied after: texts as RapidJSON's Writer writes them, and long lists
 // kept as blocks of such pieces that an output refers to instead of writing them again.
 #include "OutputSink.h"
-#include "platform/foundation/UnicodeText.h"
+#include "platform/foundation/text/UnicodeText.h"
 
 #include <algorithm>
 #include <bit>

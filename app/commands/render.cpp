@@ -7,7 +7,7 @@
 #include "WidgetKinds.h"
 #include "WriteFailure.h"
 #include "bundle/LarkspinMacWidgets.h"
-#include "platform/foundation/Files.h"
+#include "platform/foundation/files/Files.h"
 #include "platform/ui/render/WidgetRenderer.h"
 #include "platform/ui/tree/TreeJson.h"
 #include "render/LayoutAudit.h"

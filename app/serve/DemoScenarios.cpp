@@ -3,7 +3,7 @@
 #include "DemoFolder.h"
 #include "model/Decoding.h"
 #include "model/WidgetSnapshot.h"
-#include "platform/foundation/Files.h"
+#include "platform/foundation/files/Files.h"
 #include "serve/SnapshotJson.h"
 
 #include <algorithm>

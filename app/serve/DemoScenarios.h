@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Region.h"
+#include "platform/foundation/time/Clock.h"
 
 #include <filesystem>
 #include <string>

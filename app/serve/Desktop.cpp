@@ -4,8 +4,8 @@
 #include "intents/ReminderPlaceQuery.h"
 #include "intents/TickReminderIntent.h"
 #include "model/Configuration.h"
-#include "platform/foundation/DesktopOpener.h"
-#include "platform/foundation/Files.h"
+#include "platform/foundation/files/Files.h"
+#include "platform/foundation/system/DesktopOpener.h"
 #include "serve/RegionWords.h"
 #include "timeline/LarkspinEntry.h"
 

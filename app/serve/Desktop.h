@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/foundation/Region.h"
-#include "platform/foundation/SettableClock.h"
+#include "platform/foundation/locale/Region.h"
+#include "platform/foundation/time/SettableClock.h"
 #include "platform/host/WidgetHost.h"
 #include "serve/ChangeFeed.h"
 #include "serve/DemoScenarios.h"

@@ -1,6 +1,6 @@
 #include "serve/JsonBody.h"
 
-#include "platform/foundation/Json.h"
+#include "platform/foundation/json/Json.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 // DIR, in a process that holds nothing else, as the widget extension would; prints the entry count
 // and the process's peak resident memory. The program larkspin-widgets also maps the renderer's and
 // the preview server's libraries, which a request never uses; this shows the request's own share.
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/GroupContainers.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/files/GroupContainers.h"
+#include "platform/foundation/locale/Region.h"
+#include "platform/foundation/time/Clock.h"
 #include "store/WidgetStore.h"
 #include "timeline/LarkspinTimeline.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Region.h"
 #include "platform/host/WidgetCenter.h"
 #include "platform/intents/IntentRunner.h"
 #include "store/WidgetStore.h"

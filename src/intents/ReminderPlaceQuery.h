@@ -1,6 +1,6 @@
 #pragma once
 #include "intents/ReminderPlaceEntity.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Region.h"
 #include "store/WidgetStore.h"
 
 #include <optional>

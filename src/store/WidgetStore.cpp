@@ -2,7 +2,7 @@
 
 #include "model/Configuration.h"
 #include "model/Decoding.h"
-#include "platform/foundation/Files.h"
+#include "platform/foundation/files/Files.h"
 
 #include <chrono>
 

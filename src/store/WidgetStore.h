@@ -1,8 +1,8 @@
 #pragma once
 #include "model/SharedFiles.h"
 #include "model/WidgetSnapshot.h"
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/GroupContainers.h"
+#include "platform/foundation/files/GroupContainers.h"
+#include "platform/foundation/time/Clock.h"
 #include "store/SharedFileReads.h"
 
 #include <filesystem>

@@ -1,8 +1,8 @@
 #pragma once
 #include "model/SharedFiles.h"
 #include "model/WidgetSnapshot.h"
-#include "platform/foundation/Instant.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Region.h"
+#include "platform/foundation/time/Instant.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 #include "model/WidgetSnapshot.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Region.h"
 #include "store/WidgetStore.h"
 #include "timeline/EntryDates.h"
 #include "timeline/LarkspinEntry.h"

@@ -1,6 +1,6 @@
 #include "views/TodayView.h"
 
-#include "platform/foundation/LocaleDigits.h"
+#include "platform/foundation/locale/LocaleDigits.h"
 #include "views/Heading.h"
 #include "views/Nothing.h"
 #include "views/ReminderRow.h"

@@ -1,8 +1,8 @@
 #include "bundle/LarkspinMacWidgets.h"
 #include "bundle/WidgetContent.h"
 #include "model/Configuration.h"
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/GroupContainers.h"
+#include "platform/foundation/files/GroupContainers.h"
+#include "platform/foundation/time/Clock.h"
 #include "platform/host/HostedEntry.h"
 
 #include "views/SnapshotFixture.h"

@@ -1,7 +1,7 @@
 #include "timeline/LarkspinTimeline.h"
 #include "TimelineFixture.h"
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/GroupContainers.h"
+#include "platform/foundation/files/GroupContainers.h"
+#include "platform/foundation/time/Clock.h"
 #include "store/WidgetStore.h"
 
 #include "support/TemporaryFolder.h"

@@ -2,7 +2,7 @@
 // Snapshots and entries built in code for the entry-rule and timeline tests. Zones and locales are
 // always named, so nothing depends on the machine's clock, zone or locale.
 #include "model/WidgetSnapshot.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Region.h"
 #include "timeline/LarkspinEntry.h"
 
 #include "support/SnapshotBuilder.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Entries for the view tests, at ten o'clock in UTC and en_US, so that nothing depends on the
 // machine's clock, zone or locale.
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Region.h"
 #include "timeline/LarkspinEntry.h"
 
 #include "support/SnapshotBuilder.h"

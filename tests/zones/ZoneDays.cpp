@@ -7,7 +7,7 @@
 // seconds since 1970; "?" stands for an answer the calendar did not give, and a zone the database
 // does not hold prints "ZONE SECONDS unknown". compare_with_zoneinfo.py checks these against
 // Python's zoneinfo.
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Region.h"
 #include "timeline/EntryDates.h"
 
 #include <cmath>

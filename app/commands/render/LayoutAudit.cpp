@@ -2,9 +2,9 @@
 
 #include "EntryJson.h"
 #include "bundle/LarkspinMacWidgets.h"
-#include "platform/foundation/BundleLocalizations.h"
-#include "platform/foundation/PoCatalog.h"
-#include "platform/foundation/PseudoStringTable.h"
+#include "platform/foundation/translations/BundleLocalizations.h"
+#include "platform/foundation/translations/PoCatalog.h"
+#include "platform/foundation/translations/PseudoStringTable.h"
 #include "platform/ui/render/ContrastAudit.h"
 #include "platform/ui/render/WidgetRenderer.h"
 

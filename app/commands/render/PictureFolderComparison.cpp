@@ -3,7 +3,7 @@
 #include "EntryJson.h"
 #include "Exit.h"
 #include "WriteFailure.h"
-#include "platform/foundation/Files.h"
+#include "platform/foundation/files/Files.h"
 
 #include <algorithm>
 #include <cstdio>

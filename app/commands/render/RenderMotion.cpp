@@ -3,7 +3,7 @@
 
 #include "EntryJson.h"
 #include "WriteFailure.h"
-#include "platform/foundation/Files.h"
+#include "platform/foundation/files/Files.h"
 #include "platform/ui/render/ContactSheet.h"
 #include "platform/ui/render/TransitionCurve.h"
 #include "platform/ui/render/WidgetRenderer.h"

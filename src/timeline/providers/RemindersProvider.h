@@ -1,6 +1,6 @@
 #pragma once
 #include "intents/RemindersWidgetIntent.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Region.h"
 #include "platform/host/Timeline.h"
 #include "platform/host/TimelineProvider.h"
 #include "store/WidgetStore.h"

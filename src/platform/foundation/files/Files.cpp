@@ -1,4 +1,4 @@
-#include "platform/foundation/Files.h"
+#include "platform/foundation/files/Files.h"
 
 #include <algorithm>
 #include <atomic>

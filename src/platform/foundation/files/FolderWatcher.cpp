@@ -1,4 +1,4 @@
-#include "platform/foundation/FolderWatcher.h"
+#include "platform/foundation/files/FolderWatcher.h"
 
 #include <cerrno>
 #include <climits>

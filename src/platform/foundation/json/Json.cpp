@@ -1,4 +1,4 @@
-#include "platform/foundation/Json.h"
+#include "platform/foundation/json/Json.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 // On-Demand would otherwise pass over them without checking that they are valid JSON.
 //
 // Only this header names simdjson; callers use the types below.
-#include "platform/foundation/Files.h"
+#include "platform/foundation/files/Files.h"
 
 #include <cstdint>
 #include <memory>

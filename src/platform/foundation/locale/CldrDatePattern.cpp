@@ -1,4 +1,4 @@
-#include "platform/foundation/CldrDatePattern.h"
+#include "platform/foundation/locale/CldrDatePattern.h"
 
 #include <algorithm>
 #include <chrono>

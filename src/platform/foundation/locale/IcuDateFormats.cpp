@@ -1,6 +1,6 @@
-#include "platform/foundation/IcuDateFormats.h"
+#include "platform/foundation/locale/IcuDateFormats.h"
 
-#include "platform/foundation/CldrDatePattern.h"
+#include "platform/foundation/locale/CldrDatePattern.h"
 
 #include <cmath>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "platform/foundation/LocaleDigits.h"
+#include "platform/foundation/locale/LocaleDigits.h"
 
 #include <array>
 #include <map>

@@ -1,4 +1,4 @@
-#include "platform/foundation/PluralForms.h"
+#include "platform/foundation/locale/PluralForms.h"
 
 #include <array>
 #include <string_view>

@@ -1,9 +1,9 @@
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Region.h"
 
-#include "platform/foundation/IcuDateFormats.h"
-#include "platform/foundation/PoStringTable.h"
-#include "platform/foundation/ZoneCalendar.h"
-#include "platform/foundation/PseudoStringTable.h"
+#include "platform/foundation/locale/IcuDateFormats.h"
+#include "platform/foundation/time/ZoneCalendar.h"
+#include "platform/foundation/translations/PoStringTable.h"
+#include "platform/foundation/translations/PseudoStringTable.h"
 
 #include <cstdlib>
 #include <cstring>

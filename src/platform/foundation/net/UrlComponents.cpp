@@ -1,5 +1,5 @@
-#include "platform/foundation/UrlComponents.h"
-#include "platform/foundation/Hex.h"
+#include "platform/foundation/net/UrlComponents.h"
+#include "platform/foundation/text/Hex.h"
 
 #include <cstdint>
 

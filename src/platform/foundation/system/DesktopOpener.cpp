@@ -1,4 +1,4 @@
-#include "platform/foundation/DesktopOpener.h"
+#include "platform/foundation/system/DesktopOpener.h"
 
 #include <cerrno>
 #include <fcntl.h>

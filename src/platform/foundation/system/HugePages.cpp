@@ -1,4 +1,4 @@
-#include "platform/foundation/HugePages.h"
+#include "platform/foundation/system/HugePages.h"
 
 #include <cstdint>
 #include <sys/mman.h>

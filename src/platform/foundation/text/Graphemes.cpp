@@ -1,6 +1,6 @@
-#include "platform/foundation/Graphemes.h"
+#include "platform/foundation/text/Graphemes.h"
 
-#include "platform/foundation/UnicodeText.h"
+#include "platform/foundation/text/UnicodeText.h"
 
 #include <memory>
 #include <unicode/brkiter.h>

@@ -1,4 +1,4 @@
-#include "platform/foundation/UnicodeText.h"
+#include "platform/foundation/text/UnicodeText.h"
 
 #include <cstdint>
 #include <simdjson.h>

@@ -1,4 +1,4 @@
-#include "platform/foundation/Iso8601.h"
+#include "platform/foundation/time/Iso8601.h"
 
 #include <cctz/time_zone.h>
 

@@ -1,4 +1,4 @@
-#include "platform/foundation/SettableClock.h"
+#include "platform/foundation/time/SettableClock.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/foundation/Clock.h"
+#include "platform/foundation/time/Clock.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "platform/foundation/ZoneCalendar.h"
+#include "platform/foundation/time/ZoneCalendar.h"
 
 #include <cctz/civil_time.h>
 #include <cctz/time_zone.h>

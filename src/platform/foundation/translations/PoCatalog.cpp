@@ -1,4 +1,4 @@
-#include "platform/foundation/PoCatalog.h"
+#include "platform/foundation/translations/PoCatalog.h"
 
 #include <optional>
 #include <vector>

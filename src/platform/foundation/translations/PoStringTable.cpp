@@ -1,6 +1,6 @@
-#include "platform/foundation/PoStringTable.h"
+#include "platform/foundation/translations/PoStringTable.h"
 
-#include "platform/foundation/BundleLocalizations.h"
+#include "platform/foundation/translations/BundleLocalizations.h"
 
 #include <algorithm>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/foundation/PluralForms.h"
-#include "platform/foundation/PoCatalog.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/PluralForms.h"
+#include "platform/foundation/locale/Region.h"
+#include "platform/foundation/translations/PoCatalog.h"
 
 #include <memory>
 #include <mutex>

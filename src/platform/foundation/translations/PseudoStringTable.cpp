@@ -1,4 +1,4 @@
-#include "platform/foundation/PseudoStringTable.h"
+#include "platform/foundation/translations/PseudoStringTable.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/foundation/FolderWatcher.h"
+#include "platform/foundation/files/FolderWatcher.h"
 
 #include "support/TemporaryFolder.h"
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "platform/foundation/GroupContainers.h"
+#include "platform/foundation/files/GroupContainers.h"
 
 #include "support/TemporaryFolder.h"
 

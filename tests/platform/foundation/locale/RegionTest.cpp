@@ -1,7 +1,7 @@
-#include "platform/foundation/Region.h"
-#include "platform/foundation/PoCatalog.h"
-#include "platform/foundation/PoStringTable.h"
-#include "platform/foundation/ZoneCalendar.h"
+#include "platform/foundation/locale/Region.h"
+#include "platform/foundation/time/ZoneCalendar.h"
+#include "platform/foundation/translations/PoCatalog.h"
+#include "platform/foundation/translations/PoStringTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/foundation/UrlComponents.h"
+#include "platform/foundation/net/UrlComponents.h"
 
 #include <gtest/gtest.h>
 

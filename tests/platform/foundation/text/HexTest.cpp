@@ -1,4 +1,4 @@
-#include "platform/foundation/Hex.h"
+#include "platform/foundation/text/Hex.h"
 
 #include <gtest/gtest.h>
 

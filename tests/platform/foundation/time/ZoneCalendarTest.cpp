@@ -1,5 +1,5 @@
-#include "platform/foundation/ZoneCalendar.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/time/ZoneCalendar.h"
+#include "platform/foundation/locale/Region.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

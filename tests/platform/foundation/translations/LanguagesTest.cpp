@@ -1,9 +1,9 @@
 // The string tables of every language the widgets speak, how a locale finds its table, and the
 // pseudolocales that test layouts.
-#include "platform/foundation/PoCatalog.h"
-#include "platform/foundation/PoStringTable.h"
-#include "platform/foundation/PseudoStringTable.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Region.h"
+#include "platform/foundation/translations/PoCatalog.h"
+#include "platform/foundation/translations/PoStringTable.h"
+#include "platform/foundation/translations/PseudoStringTable.h"
 
 #include <gtest/gtest.h>
 
