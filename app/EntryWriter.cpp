@@ -523,7 +523,7 @@ private:
             return slot = lastDayWhen_.text;
         }
         slot = make();
-        if (auto day = p.entry.region.calendar->dayInterval(candidate.due)) {
+        if (auto day = p.entry.locality.calendar->dayInterval(candidate.due)) {
             lastDayWhen_ = DayText{*day, slot};
             dayWhens_.emplace(day->start, lastDayWhen_);
         }
@@ -594,14 +594,15 @@ void timeline(Writer& w, const std::vector<LarkspinEntry>& entries, WriteEntry w
     w.EndObject();
 }
 
-// Whether the entries read the same files for the same place in the same region: they have the
+// Whether the entries read the same files for the same place in the same locality: they have the
 // same candidates, and the same texts for them.
 bool shareFiles(const std::vector<LarkspinEntry>& entries) {
     const LarkspinEntry& first = entries.front();
     for (const LarkspinEntry& e : entries)
         if (e.snapshot != first.snapshot || e.done != first.done || e.ticks != first.ticks ||
-            e.place != first.place || e.region.calendar != first.region.calendar ||
-            e.region.formats != first.region.formats || e.region.strings != first.region.strings)
+            e.place != first.place || e.locality.calendar != first.locality.calendar ||
+            e.locality.formats != first.locality.formats ||
+            e.locality.strings != first.locality.strings)
             return false;
     return true;
 }

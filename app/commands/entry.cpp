@@ -39,7 +39,7 @@ std::function<Exit(Context&)> setupEntry(CLI::App& sub) {
             return usageError("entry", "--place is for the today widget only, not " + options->kind,
                               "larkspin-widgets entry today --place " + *options->place);
         noteUnusedFiles(*context.store, "entry");
-        larkspin::LarkspinTimeline timelines(*context.store, context.region);
+        larkspin::LarkspinTimeline timelines(*context.store, context.locality);
         auto entry = timelines.now(options->preview, options->place.value_or("today"));
         if (forPeople()) {
             printEntryTable(std::cout, entry);

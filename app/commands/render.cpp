@@ -147,7 +147,7 @@ Exit renderAll(Context& context, const RenderOptions& options,
                   << "\n";
         return Exit::No;
     }
-    ui::WidgetRenderer renderer({}, context.region.formats->locale());
+    ui::WidgetRenderer renderer({}, context.locality.formats->locale());
     Json pictures = Json::array();
     for (auto& widget : widgets) {
         for (ui::WidgetFamily family : widget.families) {
@@ -244,7 +244,7 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
         if (!options->scheme.empty() && !ui::colorSchemeNamed(options->scheme))
             return notAChoice("--scheme", options->scheme, schemes, "--scheme dark");
         noteUnusedFiles(*context.store, "render");
-        larkspin::LarkspinMacWidgets bundle{*context.store, context.region};
+        larkspin::LarkspinMacWidgets bundle{*context.store, context.locality};
         std::vector<platform::WidgetConfiguration> widgets = bundle.body();
         if ((options->audit && !options->all) ||
             (!options->audit && (!options->locales.empty() || options->strict)))
@@ -338,7 +338,7 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
             std::cout << ui::treeJson(*content.tree, true) << "\n";
             return Exit::Done;
         }
-        ui::WidgetRenderer renderer({}, context.region.formats->locale());
+        ui::WidgetRenderer renderer({}, context.locality.formats->locale());
         ui::WidgetPicture picture = renderer.render(content.tree, shot.environment());
         if (toStdout) {
             // The picture is the answer: nothing else may go to stdout with it.

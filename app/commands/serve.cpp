@@ -126,7 +126,7 @@ Exit runPreview(Context& context, const ServeOptions& options, std::size_t maxMe
         std::filesystem::create_directory(shared);
         demoContainers = std::make_unique<platform::FixedGroupContainer>(shared);
         containers = demoContainers.get();
-        scenarios.emplace(shared, clock, context.region);
+        scenarios.emplace(shared, clock, context.locality);
         scenarios->apply(serve::DemoScenarios::all().front().id, {});
     }
     larkspin::WidgetStore store(*containers, clock);
@@ -136,13 +136,13 @@ Exit runPreview(Context& context, const ServeOptions& options, std::size_t maxMe
     std::optional<std::filesystem::path> folder =
         containers->containerURL(larkspin::config::groupIdentifier());
 
-    platform::WidgetHost host(clock, larkspin::LarkspinMacWidgets{store, context.region});
+    platform::WidgetHost host(clock, larkspin::LarkspinMacWidgets{store, context.locality});
     host.setLayoutDirection(context.direction);
-    larkspin::registerIntents(host.intents(), store, host, context.region);
+    larkspin::registerIntents(host.intents(), store, host, context.locality);
 
     std::optional<serve::PlacementFile> placements;
     if (auto location = serve::PlacementFile::defaultLocation()) placements.emplace(*location);
-    serve::Desktop desktop({clock, host, store, context.region, folder, placements,
+    serve::Desktop desktop({clock, host, store, context.locality, folder, placements,
                             std::move(scenarios), options.openLinks, files, maxMemory});
     serve::PreviewServer server(desktop);
     std::string error;

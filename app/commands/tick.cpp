@@ -83,7 +83,7 @@ std::function<Exit(Context&)> setupTick(CLI::App& sub) {
                            "--folder DIR names the shared folder");
         RecordingCenter center;
         platform::IntentRunner runner;
-        larkspin::registerIntents(runner, store, center, context.region);
+        larkspin::registerIntents(runner, store, center, context.locality);
 
         warnOfUnknownId(store, *id);
         runner.run(platform::storedIntent(larkspin::TickReminderIntent(*id)));

@@ -53,7 +53,7 @@ std::function<Exit(Context&)> setupTimeline(CLI::App& sub) {
         noteUnusedFiles(*context.store, "timeline");
         // Coming Up and Quick Actions always show "today"; so does Today without a list.
         std::string place = options->place.value_or("today");
-        larkspin::LarkspinTimeline timelines(*context.store, context.region);
+        larkspin::LarkspinTimeline timelines(*context.store, context.locality);
         if (forPeople() && options->dates) {
             printTimelineDates(std::cout, timelines.explain(place).entries);
         } else if (forPeople()) {

@@ -21,9 +21,9 @@ std::optional<platform::Instant> nextDaylightSavingDay(const platform::Calendar&
 } // namespace
 
 std::vector<ClockPreset> clockPresets(const larkspin::WidgetStore& store,
-                                      const platform::Region& region, platform::Instant now) {
+                                      const platform::Locality& locality, platform::Instant now) {
     std::vector<ClockPreset> presets;
-    const platform::Calendar& calendar = *region.calendar;
+    const platform::Calendar& calendar = *locality.calendar;
     if (auto midnight = calendar.addingDays(1, calendar.startOfDay(now)))
         presets.push_back({"23:59:55 tonight", midnight->adding(-5)});
 
@@ -39,7 +39,7 @@ std::vector<ClockPreset> clockPresets(const larkspin::WidgetStore& store,
     }
 
     if (auto change = nextDaylightSavingDay(calendar, now))
-        presets.push_back({"Eve of the clock change, " + region.formats->dayAndMonth(*change),
+        presets.push_back({"Eve of the clock change, " + locality.formats->dayAndMonth(*change),
                            change->adding(-5)});
     return presets;
 }

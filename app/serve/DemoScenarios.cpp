@@ -22,10 +22,10 @@ const std::vector<std::string> hostFiles = {"widgets.json", "done.json", "key.tx
 // The demo folder as the `demo-folder` command writes it, into `staging`, for the preview's clock
 // (to the whole millisecond, as the command line gives it), zone and locale.
 bool writeDemo(const fs::path& staging, const platform::Clock& clock,
-               const platform::Region& region) {
+               const platform::Locality& locality) {
     platform::Instant now =
         platform::Instant::fromMilliseconds(std::round(clock.now().milliseconds()));
-    return writeDemoFolder(staging, now, region);
+    return writeDemoFolder(staging, now, locality);
 }
 
 std::optional<Json> stagedSnapshot(const fs::path& staging) {
@@ -132,7 +132,7 @@ bool DemoScenarios::apply(std::string_view id, const std::vector<std::string>& s
     // One staging folder serves every call: the caller runs one scenario at a time.
     fs::path staging = folder_.parent_path() / ".staging";
     fs::remove_all(staging, error);
-    if (!writeDemo(staging, *clock_, region_) || !rewrite(id, staging, shownLists)) {
+    if (!writeDemo(staging, *clock_, locality_) || !rewrite(id, staging, shownLists)) {
         fs::remove_all(staging, error);
         return false;
     }

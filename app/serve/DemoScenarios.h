@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/foundation/locale/Region.h"
+#include "platform/foundation/locale/Locality.h"
 #include "platform/foundation/time/Clock.h"
 
 #include <filesystem>
@@ -21,8 +21,8 @@ public:
     static bool knows(std::string_view id);
 
     DemoScenarios(std::filesystem::path folder, const platform::Clock& clock,
-                  platform::Region region)
-        : folder_(std::move(folder)), clock_(&clock), region_(std::move(region)) {}
+                  platform::Locality locality)
+        : folder_(std::move(folder)), clock_(&clock), locality_(std::move(locality)) {}
 
     const std::filesystem::path& folder() const { return folder_; }
 
@@ -35,7 +35,7 @@ public:
 private:
     std::filesystem::path folder_;
     const platform::Clock* clock_;
-    platform::Region region_;
+    platform::Locality locality_;
 };
 
 } // namespace serve

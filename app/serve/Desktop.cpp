@@ -65,9 +65,9 @@ Reply Reply::notStored(std::string_view reason, std::error_code cause) {
 
 Desktop::Desktop(DesktopParts parts)
     : parts_(std::move(parts)), schedule_(parts_.clock, parts_.host),
-      pictures_(keptPictures, keptPictureBytes), motion_(parts_.region.formats->locale()),
+      pictures_(keptPictures, keptPictureBytes), motion_(parts_.locality.formats->locale()),
       strips_(keptStrips, keptStripBytes, stripsDrawnAtOnce), budget_(parts_.memoryBudget) {
-    drawForLocale(parts_.region.formats->locale());
+    drawForLocale(parts_.locality.formats->locale());
     if (parts_.scenarios) scenario_ = DemoScenarios::all().front().id;
 }
 
@@ -381,7 +381,7 @@ Reply Desktop::choices(std::string_view id) {
     auto found = configurable(id);
     if (Reply* refused = std::get_if<Reply>(&found)) return std::move(*refused);
     const platform::PlacedWidget* placed = &std::get<platform::PlacedWidget>(found);
-    larkspin::ReminderPlaceQuery query(parts_.store, parts_.region);
+    larkspin::ReminderPlaceQuery query(parts_.store, parts_.locality);
     PageJson choices = PageJson::array();
     for (const larkspin::ReminderPlaceEntity& entity : query.suggestedEntities())
         choices.push_back({{"id", entity.id}, {"name", entity.displayRepresentation().title}});
@@ -397,7 +397,7 @@ Reply Desktop::configure(std::string_view id, std::string_view place) {
     if (Reply* refused = std::get_if<Reply>(&found)) return std::move(*refused);
     const platform::PlacedWidget* placed = &std::get<platform::PlacedWidget>(found);
     // Only a choice the picker offers now can be stored, as in the configuration sheet.
-    larkspin::ReminderPlaceQuery query(parts_.store, parts_.region);
+    larkspin::ReminderPlaceQuery query(parts_.store, parts_.locality);
     if (query.entities({std::string(place)}).empty())
         return Reply::error(422, "not one of the list picker's choices");
     platform::StoredParameters parameters = placed->configuration;

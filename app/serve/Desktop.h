@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/foundation/locale/Region.h"
+#include "platform/foundation/locale/Locality.h"
 #include "platform/foundation/time/SettableClock.h"
 #include "platform/host/WidgetHost.h"
 #include "serve/ChangeFeed.h"
@@ -51,7 +51,7 @@ struct DesktopParts {
     platform::SettableClock& clock;
     platform::WidgetHost& host;
     const larkspin::WidgetStore& store;
-    platform::Region region;
+    platform::Locality locality;
     // The shared folder the host app writes (none: the platform gave none).
     std::optional<std::filesystem::path> folder;
     // Where the desktop keeps its widgets between runs (none: nowhere, start afresh each time).

@@ -39,7 +39,7 @@ std::string regionLabel(const platform::ui::HitRegion& region, const platform::W
 // The name of the Today widget's chosen list; none when the list is gone.
 std::optional<std::string> placeName(const DesktopParts& parts,
                                      const platform::PlacedWidget& widget) {
-    larkspin::ReminderPlaceQuery query(parts.store, parts.region);
+    larkspin::ReminderPlaceQuery query(parts.store, parts.locality);
     auto place = widget.configuration.find("place");
     std::string id = place == widget.configuration.end() ? "today" : place->second;
     std::vector<larkspin::ReminderPlaceEntity> found = query.entities({id});
@@ -50,12 +50,12 @@ std::optional<std::string> placeName(const DesktopParts& parts,
 PageJson clockJson(const DesktopParts& parts) {
     const platform::SettableClock::Setting clock = parts.clock.setting();
     PageJson presets = PageJson::array();
-    for (const ClockPreset& preset : clockPresets(parts.store, parts.region, clock.at))
+    for (const ClockPreset& preset : clockPresets(parts.store, parts.locality, clock.at))
         presets.push_back({{"name", preset.name}, {"at", milliseconds(preset.at)}});
     return {{"virtual", clock.virtualTime},
             {"now", milliseconds(clock.at)},
             {"rate", clock.rate},
-            {"zone", parts.region.calendar->zone()},
+            {"zone", parts.locality.calendar->zone()},
             {"presets", presets}};
 }
 
@@ -104,7 +104,7 @@ PageJson widgetJson(const DesktopParts& parts, const DesktopNews& news,
     bool empty = false;
     if (timeline && !timeline->entries.empty()) {
         std::vector<const larkspin::LarkspinEntry*> larkspinEntries = entriesOf(*timeline);
-        TimelineStory story = tellTimeline(larkspinEntries, parts.region);
+        TimelineStory story = tellTimeline(larkspinEntries, parts.locality);
         for (std::size_t i = 0; i < timeline->entries.size(); ++i)
             entries.push_back(
                 {{"date", milliseconds(timeline->entries[i].date)}, {"causes", story.causes[i]}});

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/foundation/locale/Region.h"
+#include "platform/foundation/locale/Locality.h"
 #include "platform/host/WidgetCenter.h"
 #include "platform/intents/IntentRunner.h"
 #include "store/WidgetStore.h"
@@ -10,6 +10,6 @@ namespace larkspin {
 // store, reloading through the center) and RemindersWidgetIntent. Store and center must outlive
 // the runner's use of them.
 void registerIntents(platform::IntentRunner& runner, const WidgetStore& store,
-                     platform::WidgetCenter& center, platform::Region region);
+                     platform::WidgetCenter& center, platform::Locality locality);
 
 } // namespace larkspin

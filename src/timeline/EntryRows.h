@@ -1,7 +1,7 @@
 #pragma once
 #include "model/SharedFiles.h"
 #include "model/WidgetSnapshot.h"
-#include "platform/foundation/locale/Region.h"
+#include "platform/foundation/locale/Locality.h"
 #include "platform/foundation/time/Instant.h"
 
 #include <cstdint>

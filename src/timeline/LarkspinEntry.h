@@ -1,7 +1,7 @@
 #pragma once
 #include "model/SharedFiles.h"
 #include "model/WidgetSnapshot.h"
-#include "platform/foundation/locale/Region.h"
+#include "platform/foundation/locale/Locality.h"
 #include "platform/foundation/time/Instant.h"
 #include "timeline/EntryRows.h"
 
@@ -15,7 +15,7 @@ namespace larkspin {
 
 // One timeline entry: the moment it is shown from and the shared files as read for the request.
 // The snapshot, done set and tick table are shared, never copied, by all entries of a timeline.
-// The derived members read nothing but the entry and its region (calendar, formats, strings);
+// The derived members read nothing but the entry and its locality (calendar, formats, strings);
 // every "now" in them is `date`, never the clock. Pointers they return point into `snapshot`.
 struct LarkspinEntry {
     platform::Instant date;
@@ -24,7 +24,7 @@ struct LarkspinEntry {
     std::string key;
     TicksRef ticks;
     std::string place;
-    platform::Region region;
+    platform::Locality locality;
 
     std::string say(std::string_view word, std::string_view fallback) const;
     bool lingering(std::string_view id) const;

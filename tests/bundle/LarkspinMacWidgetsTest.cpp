@@ -26,7 +26,7 @@ protected:
 
 TEST_F(BundleTest, OffersQuickActionsTodayAndComingUpInThatOrder) {
     std::vector<platform::WidgetConfiguration> widgets =
-        LarkspinMacWidgets{store, platform::Region::make("UTC", "en_US")}.body();
+        LarkspinMacWidgets{store, platform::Locality::make("UTC", "en_US")}.body();
     ASSERT_EQ(widgets.size(), 3u);
 
     const std::string prefix(config::bundlePrefix);
@@ -56,7 +56,7 @@ TEST_F(BundleTest, OffersQuickActionsTodayAndComingUpInThatOrder) {
 
 TEST_F(BundleTest, NamesAndDescriptionsGoThroughTheStringTable) {
     std::vector<platform::WidgetConfiguration> widgets =
-        LarkspinMacWidgets{store, platform::Region::make("UTC", "de_DE")}.body();
+        LarkspinMacWidgets{store, platform::Locality::make("UTC", "de_DE")}.body();
     EXPECT_EQ(widgets[0].displayName, "Schnellaktionen");
     EXPECT_EQ(widgets[1].displayName, "Erinnerungen");
     EXPECT_EQ(widgets[1].descriptionText, "Heute oder eine deiner Listen. Hier abhaken.");
@@ -112,7 +112,7 @@ TEST_F(BundleTest, ComingUpAndQuickActionsSitInTheContainerBackground) {
 
 TEST_F(BundleTest, ConfigurationsBuildTheSameContentAsTheDirectCall) {
     std::vector<platform::WidgetConfiguration> widgets =
-        LarkspinMacWidgets{store, platform::Region::make("UTC", "en_US")}.body();
+        LarkspinMacWidgets{store, platform::Locality::make("UTC", "en_US")}.body();
     SnapshotBuilder s;
     s.reminder("a", "Pay rent", -hour);
     s.meeting("e", "Stand-up", hour);
@@ -129,7 +129,7 @@ TEST_F(BundleTest, ConfigurationsBuildTheSameContentAsTheDirectCall) {
 
 TEST_F(BundleTest, TodayProviderTakesTheConfiguredList) {
     std::vector<platform::WidgetConfiguration> widgets =
-        LarkspinMacWidgets{store, platform::Region::make("UTC", "en_US")}.body();
+        LarkspinMacWidgets{store, platform::Locality::make("UTC", "en_US")}.body();
     const platform::WidgetConfiguration& today = widgets[1];
     platform::TimelineProviderContext context;
 

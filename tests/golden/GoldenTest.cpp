@@ -73,7 +73,7 @@ std::map<std::string, std::string> dumps(const fs::path& folder) {
     ManualClock clock{now};
     platform::FixedGroupContainer containers{folder};
     WidgetStore store{containers, clock};
-    LarkspinMacWidgets bundle{store, platform::Region::make("UTC", "en_US")};
+    LarkspinMacWidgets bundle{store, platform::Locality::make("UTC", "en_US")};
     ui::WidgetRenderer renderer;
     std::map<std::string, std::string> files;
     for (const platform::WidgetConfiguration& widget : bundle.body()) {

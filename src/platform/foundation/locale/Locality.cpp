@@ -1,4 +1,4 @@
-#include "platform/foundation/locale/Region.h"
+#include "platform/foundation/locale/Locality.h"
 
 #include "platform/foundation/locale/IcuDateFormats.h"
 #include "platform/foundation/time/ZoneCalendar.h"
@@ -63,7 +63,7 @@ bool writtenRightToLeft(const std::string& name) {
 
 } // namespace
 
-Region Region::make(std::string_view zone, std::string_view locale) {
+Locality Locality::make(std::string_view zone, std::string_view locale) {
     std::string zoneName = zone.empty() ? ZoneCalendar::environmentZone().zone : std::string(zone);
     std::string timeLocale, messagesLocale;
     if (!locale.empty()) {
@@ -81,20 +81,20 @@ Region Region::make(std::string_view zone, std::string_view locale) {
         strings = std::make_shared<PseudoStringTable>(*pseudo);
     else
         strings = std::make_shared<PoStringTable>(messagesLocale);
-    return Region{calendar, std::make_shared<IcuDateFormats>(timeLocale, calendar),
-                  std::move(strings), writtenRightToLeft(messagesLocale)};
+    return Locality{calendar, std::make_shared<IcuDateFormats>(timeLocale, calendar),
+                    std::move(strings), writtenRightToLeft(messagesLocale)};
 }
 
-const Region& Region::standard() {
-    static const Region region = make("UTC", "en_US");
-    return region;
+const Locality& Locality::standard() {
+    static const Locality locality = make("UTC", "en_US");
+    return locality;
 }
 
-bool Region::knownZone(std::string_view zone) {
+bool Locality::knownZone(std::string_view zone) {
     return ZoneCalendar::known(std::string(zone));
 }
 
-bool Region::knownLocale(std::string_view locale) {
+bool Locality::knownLocale(std::string_view locale) {
     return knownNormalizedLocale(normalizedLocale(locale));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/foundation/locale/Region.h"
+#include "platform/foundation/time/Calendar.h"
 
 #include <filesystem>
 #include <memory>

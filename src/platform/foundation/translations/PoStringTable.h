@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/foundation/locale/PluralForms.h"
-#include "platform/foundation/locale/Region.h"
 #include "platform/foundation/translations/PoCatalog.h"
+#include "platform/foundation/translations/StringTable.h"
 
 #include <memory>
 #include <mutex>

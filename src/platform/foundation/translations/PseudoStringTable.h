@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/foundation/locale/Region.h"
+#include "platform/foundation/translations/StringTable.h"
 
 #include <optional>
 #include <string>

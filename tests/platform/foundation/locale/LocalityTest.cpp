@@ -1,4 +1,4 @@
-#include "platform/foundation/locale/Region.h"
+#include "platform/foundation/locale/Locality.h"
 #include "platform/foundation/time/ZoneCalendar.h"
 #include "platform/foundation/translations/PoCatalog.h"
 #include "platform/foundation/translations/PoStringTable.h"
@@ -13,7 +13,7 @@
 #include <vector>
 
 using platform::Instant;
-using platform::Region;
+using platform::Locality;
 
 namespace {
 
@@ -74,10 +74,10 @@ TEST(Calendar, AddingADayKeepsTheTimeOfDayAcrossAChangeOfOffset) {
 }
 
 TEST(Calendar, UnknownZonesAreRejectedAndReadAsUtc) {
-    EXPECT_TRUE(Region::knownZone("Europe/Berlin"));
-    EXPECT_TRUE(Region::knownZone("UTC"));
-    EXPECT_FALSE(Region::knownZone("Mars/Olympus"));
-    EXPECT_FALSE(Region::knownZone(""));
+    EXPECT_TRUE(Locality::knownZone("Europe/Berlin"));
+    EXPECT_TRUE(Locality::knownZone("UTC"));
+    EXPECT_FALSE(Locality::knownZone("Mars/Olympus"));
+    EXPECT_FALSE(Locality::knownZone(""));
     EXPECT_EQ(platform::ZoneCalendar("Mars/Olympus").zone(), "UTC");
 }
 
@@ -102,39 +102,39 @@ TEST(DateFormats, ShortTimeAndDayWithMonthAsCldrGivesThem) {
     Instant when = at(2026, 12, 12, 15, 30);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
-        Region region = Region::make(c.zone, c.locale);
-        EXPECT_EQ(region.formats->shortTime(when), c.time);
-        EXPECT_EQ(region.formats->dayAndMonth(when), c.day);
+        Locality locality = Locality::make(c.zone, c.locale);
+        EXPECT_EQ(locality.formats->shortTime(when), c.time);
+        EXPECT_EQ(locality.formats->dayAndMonth(when), c.day);
     }
     // Before 1583 ICU's calendar is the Julian one: its date, not the proleptic Gregorian one.
-    EXPECT_EQ(Region::make("UTC", "en_US").formats->dayAndMonth(at(1500, 3, 1, 9, 0)), "Feb 20");
+    EXPECT_EQ(Locality::make("UTC", "en_US").formats->dayAndMonth(at(1500, 3, 1, 9, 0)), "Feb 20");
 }
 
 // Texts are kept once made: one asked again after the offset changed is still its own instant's,
 // and a time no calendar reaches is answered without harm.
 TEST(DateFormats, KeptTextsAreThoseOfTheirInstant) {
-    Region region = Region::make("Europe/Berlin", "de_DE");
+    Locality locality = Locality::make("Europe/Berlin", "de_DE");
     const Instant winter = at(2026, 3, 29, 0, 30), summer = at(2026, 3, 29, 1, 30);
     for (int round = 0; round < 2; ++round) {
-        EXPECT_EQ(region.formats->shortTime(winter), "01:30");
-        EXPECT_EQ(region.formats->shortTime(summer), "03:30");
-        EXPECT_EQ(region.formats->shortTime(winter.adding(59)), "01:30");
-        EXPECT_EQ(region.formats->dayAndMonth(at(2026, 3, 28, 23, 30)), "29. M\u00e4rz");
-        EXPECT_EQ(region.formats->dayAndMonth(at(2026, 3, 28, 22, 30)), "28. M\u00e4rz");
+        EXPECT_EQ(locality.formats->shortTime(winter), "01:30");
+        EXPECT_EQ(locality.formats->shortTime(summer), "03:30");
+        EXPECT_EQ(locality.formats->shortTime(winter.adding(59)), "01:30");
+        EXPECT_EQ(locality.formats->dayAndMonth(at(2026, 3, 28, 23, 30)), "29. M\u00e4rz");
+        EXPECT_EQ(locality.formats->dayAndMonth(at(2026, 3, 28, 22, 30)), "28. M\u00e4rz");
     }
     for (double ms : {1e300, -1e300, std::nan("")}) {
-        region.formats->shortTime(Instant::fromMilliseconds(ms));
-        region.formats->dayAndMonth(Instant::fromMilliseconds(ms));
+        locality.formats->shortTime(Instant::fromMilliseconds(ms));
+        locality.formats->dayAndMonth(Instant::fromMilliseconds(ms));
     }
 }
 
 TEST(Locale, NamesAreNormalisedAndCheckedAgainstTheLocaleData) {
     for (const char* good : {"en_US", "de_DE", "de-AT", "de_DE.UTF-8", "de", "C", "POSIX"})
-        EXPECT_TRUE(Region::knownLocale(good)) << good;
+        EXPECT_TRUE(Locality::knownLocale(good)) << good;
     for (const char* bad : {"", "xx_YY", "de_XX", "klingon", "_DE"})
-        EXPECT_FALSE(Region::knownLocale(bad)) << bad;
-    EXPECT_EQ(Region::make("UTC", "C").formats->locale(), "en_US");
-    EXPECT_EQ(Region::make("UTC", "de_DE.UTF-8").formats->locale(), "de_DE");
+        EXPECT_FALSE(Locality::knownLocale(bad)) << bad;
+    EXPECT_EQ(Locality::make("UTC", "C").formats->locale(), "en_US");
+    EXPECT_EQ(Locality::make("UTC", "de_DE.UTF-8").formats->locale(), "de_DE");
 }
 
 TEST(Locale, TheEnvironmentNamesItWhenNoneIsGiven) {
@@ -165,22 +165,22 @@ TEST(Locale, TheEnvironmentNamesItWhenNoneIsGiven) {
         set("LC_TIME", e.lcTime);
         set("LC_MESSAGES", e.lcMessages);
         set("LANG", e.lang);
-        Region region = Region::make("UTC", "");
-        EXPECT_EQ(region.formats->locale(), e.formats);
-        EXPECT_EQ(region.L("Today"), e.today);
+        Locality locality = Locality::make("UTC", "");
+        EXPECT_EQ(locality.formats->locale(), e.formats);
+        EXPECT_EQ(locality.L("Today"), e.today);
     }
     for (const char* name : {"LC_ALL", "LC_TIME", "LC_MESSAGES", "LANG"})
         unsetenv(name);
 }
 
 TEST(StringTable, GermanFallsBackToTheLanguageAndEnglishToItself) {
-    EXPECT_EQ(Region::make("UTC", "de_DE").L("Nothing due today"), "Heute nichts fällig");
-    EXPECT_EQ(Region::make("UTC", "de_AT").L("Open Larkspin"), "Larkspin öffnen");
-    EXPECT_EQ(Region::make("UTC", "de_DE").L("Not in any table"), "Not in any table");
-    EXPECT_EQ(Region::make("UTC", "en_US").L("Nothing due today"), "Nothing due today");
-    EXPECT_EQ(Region::make("UTC", "fi_FI").L("Reminders"), "Reminders"); // no Finnish table
+    EXPECT_EQ(Locality::make("UTC", "de_DE").L("Nothing due today"), "Heute nichts fällig");
+    EXPECT_EQ(Locality::make("UTC", "de_AT").L("Open Larkspin"), "Larkspin öffnen");
+    EXPECT_EQ(Locality::make("UTC", "de_DE").L("Not in any table"), "Not in any table");
+    EXPECT_EQ(Locality::make("UTC", "en_US").L("Nothing due today"), "Nothing due today");
+    EXPECT_EQ(Locality::make("UTC", "fi_FI").L("Reminders"), "Reminders"); // no Finnish table
     // "Tomorrow" is shown untranslated unless the host app's words say otherwise.
-    EXPECT_EQ(Region::make("UTC", "de_DE").L("Tomorrow"), "Tomorrow");
+    EXPECT_EQ(Locality::make("UTC", "de_DE").L("Tomorrow"), "Tomorrow");
 }
 
 TEST(PoCatalog, ReadsWhatTranslatorsToolsWrite) {
@@ -234,9 +234,9 @@ msgstr "Danach")po");
     EXPECT_EQ(catalog.language, "de");
 }
 
-TEST(Region, OneRegionAnswersManyThreadsAtOnce) {
-    // Providers and views may be called at once; the region is shared by all of them.
-    const Region region = Region::make("America/New_York", "de_DE");
+TEST(Locality, OneLocalityAnswersManyThreadsAtOnce) {
+    // Providers and views may be called at once; the locality is shared by all of them.
+    const Locality locality = Locality::make("America/New_York", "de_DE");
     struct Answer {
         Instant start;
         std::optional<Instant> next;
@@ -246,13 +246,13 @@ TEST(Region, OneRegionAnswersManyThreadsAtOnce) {
     };
     auto answer = [&](int i) {
         Instant at = ::at(2026, 3, 1 + i % 20, i % 24, 30, -300);
-        Instant start = region.calendar->startOfDay(at);
+        Instant start = locality.calendar->startOfDay(at);
         return Answer{start,
-                      region.calendar->addingDays(1, start),
-                      region.calendar->isSameDay(start, at),
-                      region.formats->shortTime(at),
-                      region.formats->dayAndMonth(at),
-                      region.L(i % 2 ? "Today" : "Reminders")};
+                      locality.calendar->addingDays(1, start),
+                      locality.calendar->isSameDay(start, at),
+                      locality.formats->shortTime(at),
+                      locality.formats->dayAndMonth(at),
+                      locality.L(i % 2 ? "Today" : "Reminders")};
     };
     std::vector<Answer> expected;
     for (int i = 0; i < 200; ++i)

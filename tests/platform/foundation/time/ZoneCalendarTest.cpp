@@ -1,5 +1,5 @@
 #include "platform/foundation/time/ZoneCalendar.h"
-#include "platform/foundation/locale/Region.h"
+#include "platform/foundation/locale/Locality.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <string>
 
 using platform::Instant;
-using platform::Region;
+using platform::Locality;
 using platform::ZoneCalendar;
 
 namespace {
@@ -69,14 +69,14 @@ TEST(ZoneCalendar, TodaysRulesComeFromTheSystemDatabase) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zone);
         ASSERT_TRUE(ZoneCalendar::known(c.zone));
-        Region region = Region::make(c.zone, "de_DE");
-        EXPECT_EQ(region.calendar->zone(), c.zone);
-        EXPECT_EQ(region.calendar->utcOffset(noon), c.offsetMinutes * 60);
-        EXPECT_EQ(region.formats->shortTime(noon), c.time);
+        Locality locality = Locality::make(c.zone, "de_DE");
+        EXPECT_EQ(locality.calendar->zone(), c.zone);
+        EXPECT_EQ(locality.calendar->utcOffset(noon), c.offsetMinutes * 60);
+        EXPECT_EQ(locality.formats->shortTime(noon), c.time);
         Instant local = noon.adding(c.offsetMinutes * 60);
         Instant midnight = Instant{local.seconds - std::fmod(local.seconds, 86400)};
-        EXPECT_EQ(region.calendar->startOfDay(noon), midnight.adding(-c.offsetMinutes * 60));
-        EXPECT_EQ(region.calendar->addingDays(1, noon), noon.adding(24 * hour));
+        EXPECT_EQ(locality.calendar->startOfDay(noon), midnight.adding(-c.offsetMinutes * 60));
+        EXPECT_EQ(locality.calendar->addingDays(1, noon), noon.adding(24 * hour));
     }
 }
 
@@ -154,7 +154,7 @@ TEST(ZoneCalendar, TzNamesTheZoneOrIsReportedAsNamingNone) {
         if (c.problem) {
             EXPECT_NE(environment.problem.find(std::string("TZ=") + c.tz), std::string::npos);
         }
-        EXPECT_EQ(Region::make("", "en_US").calendar->zone(), c.zone);
+        EXPECT_EQ(Locality::make("", "en_US").calendar->zone(), c.zone);
     }
 }
 
@@ -195,14 +195,14 @@ TEST_F(CompiledZone, ARuleChangeInTheDatabaseChangesTheAnswers) {
             "Rule Test 2000 max - Oct lastSun 3:00 0 -\n"
             "Zone Test/Shifting 1:00 Test TST/TDT\n");
     ASSERT_TRUE(ZoneCalendar::known("Test/Shifting"));
-    Region summerTime = Region::make("Test/Shifting", "de_DE");
+    Locality summerTime = Locality::make("Test/Shifting", "de_DE");
     EXPECT_EQ(summerTime.calendar->utcOffset(noon), 2 * hour);
     EXPECT_EQ(summerTime.calendar->startOfDay(noon), utc(2026, 6, 30, 22));
     EXPECT_EQ(summerTime.formats->shortTime(noon), "14:00");
 
     // The government abolishes summer time.
     compile("Zone Test/Shifting 1:00 - TST\n");
-    Region standardTime = Region::make("Test/Shifting", "de_DE");
+    Locality standardTime = Locality::make("Test/Shifting", "de_DE");
     EXPECT_EQ(standardTime.calendar->utcOffset(noon), 1 * hour);
     EXPECT_EQ(standardTime.calendar->startOfDay(noon), utc(2026, 6, 30, 23));
     EXPECT_EQ(standardTime.formats->shortTime(noon), "13:00");

@@ -1,6 +1,6 @@
 // The string tables of every language the widgets speak, how a locale finds its table, and the
 // pseudolocales that test layouts.
-#include "platform/foundation/locale/Region.h"
+#include "platform/foundation/locale/Locality.h"
 #include "platform/foundation/translations/PoCatalog.h"
 #include "platform/foundation/translations/PoStringTable.h"
 #include "platform/foundation/translations/PseudoStringTable.h"
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-using platform::Region;
+using platform::Locality;
 
 namespace {
 
@@ -44,9 +44,9 @@ const char* const widgetTexts[] = {"Today",
 TEST(Languages, EveryTableTranslatesEveryText) {
     for (const char* locale : {"de_DE", "fr_FR", "es_ES", "it_IT", "pt_BR", "nl_NL", "sv_SE",
                                "ja_JP", "zh_CN", "ko_KR", "ar_SA", "he_IL"}) {
-        Region region = Region::make("UTC", locale);
+        Locality locality = Locality::make("UTC", locale);
         for (const char* english : widgetTexts)
-            EXPECT_NE(region.L(english), english) << locale << ": " << english;
+            EXPECT_NE(locality.L(english), english) << locale << ": " << english;
     }
 }
 
@@ -79,24 +79,24 @@ TEST(Languages, ALocaleFindsTheTableOfItsLanguageOrScript) {
         {"fr_FR", "Tomorrow", "Tomorrow"}, // not a string-table text
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Region::make("UTC", c.locale).L(c.english), c.shown) << c.locale;
+        EXPECT_EQ(Locality::make("UTC", c.locale).L(c.english), c.shown) << c.locale;
 }
 
 TEST(Languages, RightToLeftComesFromTheLanguagesScript) {
     for (const char* rtl : {"ar", "ar_EG", "he_IL", "fa_IR", "ur_PK", "ar_XB"})
-        EXPECT_TRUE(Region::make("UTC", rtl).rightToLeft) << rtl;
+        EXPECT_TRUE(Locality::make("UTC", rtl).rightToLeft) << rtl;
     for (const char* ltr : {"en_US", "de_DE", "ja_JP", "zh_CN", "en_XA", "C"})
-        EXPECT_FALSE(Region::make("UTC", ltr).rightToLeft) << ltr;
+        EXPECT_FALSE(Locality::make("UTC", ltr).rightToLeft) << ltr;
 }
 
 TEST(Pseudolocales, AccentedTextsAreLongerAndBracketed) {
-    Region region = Region::make("UTC", "en_XA");
-    EXPECT_EQ(region.L("Today"), "[Ŧöðåý one two]");
-    EXPECT_EQ(region.L("Nothing due today"), "[Ñöţĥîñĝ ðûé ţöðåý one two]");
-    EXPECT_EQ(region.L("%@ "), "%@ ") << "a bare format has nothing to translate";
+    Locality locality = Locality::make("UTC", "en_XA");
+    EXPECT_EQ(locality.L("Today"), "[Ŧöðåý one two]");
+    EXPECT_EQ(locality.L("Nothing due today"), "[Ñöţĥîñĝ ðûé ţöðåý one two]");
+    EXPECT_EQ(locality.L("%@ "), "%@ ") << "a bare format has nothing to translate";
     EXPECT_EQ(platform::accentedPseudo("%lld left"), "[%lld ļéƒţ one two]");
     for (const char* english : widgetTexts) {
-        std::string text = region.L(english);
+        std::string text = locality.L(english);
         SCOPED_TRACE(text);
         EXPECT_TRUE(text.starts_with("[") && text.ends_with("]"));
         // The English words are all accented: only the padding words are left in plain ASCII.
@@ -112,27 +112,28 @@ TEST(Pseudolocales, AccentedTextsAreLongerAndBracketed) {
         EXPECT_GE(double(codePoints(text) - 2), 1.4 * double(codePoints(english)));
         EXPECT_LE(double(codePoints(text) - 2), 1.4 * double(codePoints(english)) + 12);
     }
-    EXPECT_FALSE(region.rightToLeft);
-    EXPECT_EQ(region.formats->locale(), "en_US");
+    EXPECT_FALSE(locality.rightToLeft);
+    EXPECT_EQ(locality.formats->locale(), "en_US");
 }
 
 TEST(Pseudolocales, BidiTextsAreTheEnglishWordsTurnedRound) {
-    Region region = Region::make("UTC", "ar_XB");
-    EXPECT_EQ(region.L("Take Notes"), "\u200F\u202ETake\u202C\u200F \u200F\u202ENotes\u202C\u200F");
-    EXPECT_EQ(region.L("%@ "), "%@ ");
+    Locality locality = Locality::make("UTC", "ar_XB");
+    EXPECT_EQ(locality.L("Take Notes"),
+              "\u200F\u202ETake\u202C\u200F \u200F\u202ENotes\u202C\u200F");
+    EXPECT_EQ(locality.L("%@ "), "%@ ");
     EXPECT_EQ(platform::bidiPseudo("%lld left"), "%lld \u200F\u202Eleft\u202C\u200F");
-    EXPECT_TRUE(region.rightToLeft);
-    EXPECT_EQ(region.formats->locale(), "en_US");
+    EXPECT_TRUE(locality.rightToLeft);
+    EXPECT_EQ(locality.formats->locale(), "en_US");
 }
 
 TEST(Pseudolocales, AreKnownWhereverLocalesAre) {
     for (const char* name : {"en_XA", "ar_XB", "en-XA", "ar_XB.UTF-8"})
-        EXPECT_TRUE(Region::knownLocale(name)) << name;
+        EXPECT_TRUE(Locality::knownLocale(name)) << name;
     for (const char* name : {"LC_ALL", "LC_MESSAGES"})
         unsetenv(name);
     setenv("LANG", "ar_XB", 1);
-    EXPECT_TRUE(Region::make("UTC", "").rightToLeft);
-    EXPECT_EQ(Region::make("UTC", "").L("Today"), "\u200F\u202EToday\u202C\u200F");
+    EXPECT_TRUE(Locality::make("UTC", "").rightToLeft);
+    EXPECT_EQ(Locality::make("UTC", "").L("Today"), "\u200F\u202EToday\u202C\u200F");
     unsetenv("LANG");
 }
 
@@ -188,7 +189,7 @@ TEST(PluralRules, ATextWithoutFormsFallsBackToItsPlainTranslation) {
     platform::PoStringTable table({catalog});
     EXPECT_EQ(table.localizedPlural("Today", 3), "Heute");
     EXPECT_EQ(table.localizedPlural("%lld", 3), "%lld");
-    EXPECT_EQ(Region::make("UTC", "en_XA").L("%lld", 2), "%lld");
+    EXPECT_EQ(Locality::make("UTC", "en_XA").L("%lld", 2), "%lld");
 }
 
 } // namespace
