@@ -77,7 +77,7 @@ std::function<Exit(Context&)> setupTick(CLI::App& sub) {
         if (id->empty())
             return usageError("tick", "an empty id records nothing",
                               "give a reminder's id, e.g. larkspin-widgets tick r-rent");
-        const larkspin::WidgetStore& store = *context.store;
+        larkspin::WidgetStore& store = *context.store;
         if (!store.folder())
             return refusal("tick", "nothing was recorded: no shared folder",
                            "--folder DIR names the shared folder");

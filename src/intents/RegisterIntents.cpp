@@ -6,7 +6,7 @@
 
 namespace larkspin {
 
-void registerIntents(platform::IntentRunner& runner, const WidgetStore& store,
+void registerIntents(platform::IntentRunner& runner, WidgetStore& store,
                      platform::WidgetCenter& center, platform::Locality locality) {
     runner.add(platform::intentType<TickReminderIntent>(
         [&store, &center](const TickReminderIntent& intent) {

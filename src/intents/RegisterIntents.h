@@ -9,7 +9,7 @@ namespace larkspin {
 // Makes the extension's intents runnable by the host: TickReminderIntent (toggling through the
 // store, reloading through the center) and RemindersWidgetIntent. Store and center must outlive
 // the runner's use of them.
-void registerIntents(platform::IntentRunner& runner, const WidgetStore& store,
+void registerIntents(platform::IntentRunner& runner, WidgetStore& store,
                      platform::WidgetCenter& center, platform::Locality locality);
 
 } // namespace larkspin

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/foundation/locale/DateFormats.h"
+#include "platform/foundation/time/Calendar.h"
 
 #include <memory>
 #include <string>
