@@ -43,7 +43,6 @@ struct EntryDate {
 struct EntryDatePlan {
     static constexpr double horizonSeconds = 129600; // 36 hours
     static constexpr std::size_t entryCap = 48;
-    static constexpr double meetingLeadSeconds = 600;
     static constexpr double meetingOffsetSeconds = 1;
 
     platform::Instant now;

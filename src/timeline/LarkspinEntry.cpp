@@ -4,8 +4,6 @@ namespace larkspin {
 
 namespace {
 
-constexpr std::string_view todayPlace = "today";
-
 platform::Instant instant(double milliseconds) {
     return platform::Instant::fromMilliseconds(milliseconds);
 }
@@ -62,7 +60,7 @@ std::vector<const WidgetReminder*> LarkspinEntry::due() const {
 }
 
 const WidgetPlace* LarkspinEntry::shownPlace() const {
-    if (place == todayPlace || !snapshot || !snapshot->places) return nullptr;
+    if (place == WidgetPlace::todayId || !snapshot || !snapshot->places) return nullptr;
     for (const WidgetPlace& candidate : *snapshot->places)
         if (candidate.id == place) return &candidate;
     return nullptr;
@@ -129,7 +127,7 @@ std::string LarkspinEntry::when(const WidgetReminder& reminder,
 }
 
 bool LarkspinEntry::soon(const WidgetMeeting& meeting) const {
-    return instant(meeting.start).adding(-600) <= date && date <= instant(meeting.end);
+    return meeting.soonFrom() <= date && date <= instant(meeting.end);
 }
 
 std::string LarkspinEntry::span(const WidgetMeeting& meeting) const {

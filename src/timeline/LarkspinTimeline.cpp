@@ -4,8 +4,6 @@ namespace larkspin {
 
 namespace {
 
-constexpr std::string_view todayPlace = "today";
-
 ExplainedTimeline build(const WidgetStore& store, const platform::Locality& locality,
                         std::string_view place, PlanDetail detail) {
     // The clock once, then each file once: every entry shares what was read.
@@ -48,7 +46,7 @@ LarkspinEntry LarkspinTimeline::placeholder() const {
     platform::Instant date = store_.clock().now();
     return LarkspinEntry{
         date,     sampleSnapshot(date, locality_),     std::make_shared<const DoneSet>(),
-        {},       std::make_shared<const TickTable>(), std::string(todayPlace),
+        {},       std::make_shared<const TickTable>(), std::string(WidgetPlace::todayId),
         locality_};
 }
 
@@ -91,7 +89,7 @@ LarkspinEntry LarkspinTimeline::previewEntry(std::string_view place) const {
                          std::move(done),
                          {},
                          std::move(noTicks),
-                         ownRows ? std::string(place) : std::string(todayPlace),
+                         ownRows ? std::string(place) : std::string(WidgetPlace::todayId),
                          locality_};
 }
 
