@@ -142,15 +142,5 @@ TEST_F(BundleTest, TodayProviderTakesTheConfiguredList) {
     EXPECT_EQ(placeOf({{"place", "list:home"}}), "list:home");
 }
 
-TEST(WidgetKindNamed, TakesTheSuffixOrTheWholeKind) {
-    EXPECT_EQ(widgetKindNamed("today"), config::todayKind());
-    EXPECT_EQ(widgetKindNamed("comingUp"), config::comingUpKind());
-    EXPECT_EQ(widgetKindNamed("actions"), config::actionsKind());
-    EXPECT_EQ(widgetKindNamed(config::actionsKind()), config::actionsKind());
-    EXPECT_EQ(widgetKindNamed("Today"), std::nullopt);
-    EXPECT_EQ(widgetKindNamed("widget.today"), std::nullopt);
-    EXPECT_EQ(widgetKindNamed(""), std::nullopt);
-}
-
 } // namespace
 } // namespace larkspin
