@@ -1,4 +1,6 @@
-// The platform's names of the tree's values, as the JSON dump and the host write them.
+// The platform's names of the tree's values, as the JSON dump and the host write them and the
+// command line and the preview page read them: one table per enum.
+#include "platform/foundation/text/NameTable.h"
 #include "platform/ui/tree/Environment.h"
 #include "platform/ui/tree/Node.h"
 
@@ -6,30 +8,80 @@
 
 namespace platform::ui {
 
+namespace {
+
+constexpr Named<HorizontalAlignment> horizontalAlignments[] = {
+    {HorizontalAlignment::leading, "leading"},
+    {HorizontalAlignment::center, "center"},
+    {HorizontalAlignment::trailing, "trailing"}};
+
+constexpr Named<VerticalAlignment> verticalAlignments[] = {
+    {VerticalAlignment::top, "top"},
+    {VerticalAlignment::center, "center"},
+    {VerticalAlignment::bottom, "bottom"},
+    {VerticalAlignment::firstTextBaseline, "firstTextBaseline"}};
+
+constexpr Named<TextAlignment> textAlignments[] = {{TextAlignment::leading, "leading"},
+                                                   {TextAlignment::center, "center"},
+                                                   {TextAlignment::trailing, "trailing"}};
+
+constexpr Named<Color::Kind> colorKinds[] = {
+    {Color::Kind::primary, "primary"}, {Color::Kind::secondary, "secondary"},
+    {Color::Kind::white, "white"},     {Color::Kind::red, "red"},
+    {Color::Kind::orange, "orange"},   {Color::Kind::accentColor, "accentColor"},
+    {Color::Kind::sRGB, "sRGB"}};
+
+constexpr Named<ShapeStyle::Kind> shapeStyleKinds[] = {
+    {ShapeStyle::Kind::color, "color"},
+    {ShapeStyle::Kind::primary, "primary"},
+    {ShapeStyle::Kind::secondary, "secondary"},
+    {ShapeStyle::Kind::background, "background"}};
+
+constexpr Named<Weight> weights[] = {{Weight::ultraLight, "ultraLight"},
+                                     {Weight::thin, "thin"},
+                                     {Weight::light, "light"},
+                                     {Weight::regular, "regular"},
+                                     {Weight::medium, "medium"},
+                                     {Weight::semibold, "semibold"},
+                                     {Weight::bold, "bold"},
+                                     {Weight::heavy, "heavy"},
+                                     {Weight::black, "black"}};
+
+constexpr Named<TextStyle> textStyles[] = {
+    {TextStyle::body, "body"},         {TextStyle::subheadline, "subheadline"},
+    {TextStyle::footnote, "footnote"}, {TextStyle::headline, "headline"},
+    {TextStyle::caption, "caption"},   {TextStyle::caption2, "caption2"}};
+
+constexpr Named<RoundedCornerStyle> cornerStyles[] = {
+    {RoundedCornerStyle::circular, "circular"}, {RoundedCornerStyle::continuous, "continuous"}};
+
+constexpr Named<WidgetFamily> widgetFamilies[] = {{WidgetFamily::systemSmall, "systemSmall"},
+                                                  {WidgetFamily::systemMedium, "systemMedium"},
+                                                  {WidgetFamily::systemLarge, "systemLarge"}};
+// What people type for a family: the platform's name without "system".
+constexpr Named<WidgetFamily> widgetFamilyShortNames[] = {{WidgetFamily::systemSmall, "small"},
+                                                          {WidgetFamily::systemMedium, "medium"},
+                                                          {WidgetFamily::systemLarge, "large"}};
+
+constexpr Named<ColorScheme> colorSchemes[] = {{ColorScheme::light, "light"},
+                                               {ColorScheme::dark, "dark"}};
+
+constexpr Named<LayoutDirection> layoutDirections[] = {{LayoutDirection::leftToRight, "ltr"},
+                                                       {LayoutDirection::rightToLeft, "rtl"}};
+
+constexpr Named<WidgetRenderingMode> renderingModes[] = {
+    {WidgetRenderingMode::fullColor, "fullColor"},
+    {WidgetRenderingMode::accented, "accented"},
+    {WidgetRenderingMode::vibrant, "vibrant"}};
+
+} // namespace
+
 const char* name(HorizontalAlignment a) {
-    switch (a) {
-    case HorizontalAlignment::leading:
-        return "leading";
-    case HorizontalAlignment::center:
-        return "center";
-    case HorizontalAlignment::trailing:
-        return "trailing";
-    }
-    return "center";
+    return nameIn(horizontalAlignments, a);
 }
 
 const char* name(VerticalAlignment a) {
-    switch (a) {
-    case VerticalAlignment::top:
-        return "top";
-    case VerticalAlignment::center:
-        return "center";
-    case VerticalAlignment::bottom:
-        return "bottom";
-    case VerticalAlignment::firstTextBaseline:
-        return "firstTextBaseline";
-    }
-    return "center";
+    return nameIn(verticalAlignments, a);
 }
 
 const char* name(Alignment a) {
@@ -47,123 +99,64 @@ const char* name(Alignment a) {
 }
 
 const char* name(TextAlignment a) {
-    switch (a) {
-    case TextAlignment::leading:
-        return "leading";
-    case TextAlignment::center:
-        return "center";
-    case TextAlignment::trailing:
-        return "trailing";
-    }
-    return "leading";
+    return nameIn(textAlignments, a);
 }
 
 const char* name(Color::Kind k) {
-    switch (k) {
-    case Color::Kind::primary:
-        return "primary";
-    case Color::Kind::secondary:
-        return "secondary";
-    case Color::Kind::white:
-        return "white";
-    case Color::Kind::red:
-        return "red";
-    case Color::Kind::orange:
-        return "orange";
-    case Color::Kind::accentColor:
-        return "accentColor";
-    case Color::Kind::sRGB:
-        return "sRGB";
-    }
-    return "primary";
+    return nameIn(colorKinds, k);
 }
 
 const char* name(ShapeStyle::Kind k) {
-    switch (k) {
-    case ShapeStyle::Kind::color:
-        return "color";
-    case ShapeStyle::Kind::primary:
-        return "primary";
-    case ShapeStyle::Kind::secondary:
-        return "secondary";
-    case ShapeStyle::Kind::background:
-        return "background";
-    }
-    return "primary";
+    return nameIn(shapeStyleKinds, k);
 }
 
 const char* name(Weight w) {
-    static const char* const names[] = {"ultraLight", "thin", "light", "regular", "medium",
-                                        "semibold",   "bold", "heavy", "black"};
-    return names[static_cast<int>(w)];
+    return nameIn(weights, w);
 }
 
 const char* name(TextStyle s) {
-    static const char* const names[] = {"body",     "subheadline", "footnote",
-                                        "headline", "caption",     "caption2"};
-    return names[static_cast<int>(s)];
+    return nameIn(textStyles, s);
 }
 
 const char* name(RoundedCornerStyle s) {
-    return s == RoundedCornerStyle::continuous ? "continuous" : "circular";
+    return nameIn(cornerStyles, s);
 }
 
 const char* name(WidgetFamily f) {
-    switch (f) {
-    case WidgetFamily::systemSmall:
-        return "systemSmall";
-    case WidgetFamily::systemMedium:
-        return "systemMedium";
-    case WidgetFamily::systemLarge:
-        return "systemLarge";
-    }
-    return "systemSmall";
+    return nameIn(widgetFamilies, f);
 }
 
-const char* name(ColorScheme s) {
-    return s == ColorScheme::dark ? "dark" : "light";
+const char* shortName(WidgetFamily f) {
+    return nameIn(widgetFamilyShortNames, f);
 }
 
 std::optional<WidgetFamily> widgetFamilyNamed(std::string_view text) {
-    if (text == "systemSmall" || text == "small") return WidgetFamily::systemSmall;
-    if (text == "systemMedium" || text == "medium") return WidgetFamily::systemMedium;
-    if (text == "systemLarge" || text == "large") return WidgetFamily::systemLarge;
-    return std::nullopt;
+    if (auto family = valueNamed(widgetFamilies, text)) return family;
+    return valueNamed(widgetFamilyShortNames, text);
+}
+
+const char* name(ColorScheme s) {
+    return nameIn(colorSchemes, s);
 }
 
 std::optional<ColorScheme> colorSchemeNamed(std::string_view text) {
-    if (text == "light") return ColorScheme::light;
-    if (text == "dark") return ColorScheme::dark;
-    return std::nullopt;
+    return valueNamed(colorSchemes, text);
 }
 
 const char* name(LayoutDirection d) {
-    return d == LayoutDirection::rightToLeft ? "rtl" : "ltr";
+    return nameIn(layoutDirections, d);
 }
 
 std::optional<LayoutDirection> layoutDirectionNamed(std::string_view text) {
-    if (text == "ltr") return LayoutDirection::leftToRight;
-    if (text == "rtl") return LayoutDirection::rightToLeft;
-    return std::nullopt;
+    return valueNamed(layoutDirections, text);
 }
 
 const char* name(WidgetRenderingMode mode) {
-    switch (mode) {
-    case WidgetRenderingMode::fullColor:
-        return "fullColor";
-    case WidgetRenderingMode::accented:
-        return "accented";
-    case WidgetRenderingMode::vibrant:
-        return "vibrant";
-    }
-    return "fullColor";
+    return nameIn(renderingModes, mode);
 }
 
 std::optional<WidgetRenderingMode> widgetRenderingModeNamed(std::string_view text) {
-    for (auto mode : {WidgetRenderingMode::fullColor, WidgetRenderingMode::accented,
-                      WidgetRenderingMode::vibrant})
-        if (text == name(mode)) return mode;
-    return std::nullopt;
+    return valueNamed(renderingModes, text);
 }
 
 const char* name(const Modifier& m) {
@@ -212,53 +205,6 @@ const char* name(const Modifier& m) {
                 return "buttonStyle";
         },
         m);
-}
-
-const char* Node::viewName() const {
-    static const char* const names[] = {
-        "VStack",  "HStack",    "ZStack",  "Spacer", "Text",   "Image",    "RoundedRectangle",
-        "Capsule", "Rectangle", "ForEach", "Link",   "Button", "EmptyView"};
-    static_assert(std::variant_size_v<Element> == std::size(names));
-    return names[element.index()];
-}
-
-bool Node::isShape() const {
-    return as<RoundedRectangleValues>() || as<CapsuleValues>() || as<RectangleValues>();
-}
-
-const std::string& IntentReference::parameter(std::string_view wanted) const {
-    static const std::string none;
-    for (auto& [key, value] : parameters)
-        if (key == wanted) return value;
-    return none;
-}
-
-// The sizes and weights the platform gives its text styles on the Mac (its typography tables);
-// `body` is the default text size there.
-double Font::pointSize() const {
-    if (!style) return size;
-    switch (*style) {
-    case TextStyle::body:
-        return 13;
-    case TextStyle::subheadline:
-        return 11;
-    case TextStyle::footnote:
-        return 10;
-    case TextStyle::headline:
-        return 13;
-    case TextStyle::caption:
-        return 10;
-    case TextStyle::caption2:
-        return 10;
-    }
-    return 13;
-}
-
-Weight Font::resolvedWeight() const {
-    if (fontWeight) return *fontWeight;
-    if (style == TextStyle::headline) return Weight::bold;
-    if (style == TextStyle::caption2) return Weight::medium;
-    return Weight::regular;
 }
 
 } // namespace platform::ui
