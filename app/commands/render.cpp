@@ -52,18 +52,6 @@ struct Shot {
     }
 };
 
-const char* shortName(ui::WidgetFamily family) {
-    switch (family) {
-    case ui::WidgetFamily::systemSmall:
-        return "small";
-    case ui::WidgetFamily::systemMedium:
-        return "medium";
-    case ui::WidgetFamily::systemLarge:
-        return "large";
-    }
-    return "small";
-}
-
 std::string suffixOf(const std::string& kind) {
     auto dot = kind.rfind('.');
     return dot == std::string::npos ? kind : kind.substr(dot + 1);
