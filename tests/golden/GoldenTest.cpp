@@ -40,13 +40,6 @@ bool rebaselining() {
     return value && *value && std::string(value) != "0";
 }
 
-std::string shortName(ui::WidgetFamily family) {
-    std::string name = ui::name(family); // "systemSmall"
-    name = name.substr(6);
-    name[0] = static_cast<char>(std::tolower(name[0]));
-    return name;
-}
-
 std::string suffixOf(const std::string& kind) {
     return kind.substr(kind.rfind('.') + 1);
 }
