@@ -1,6 +1,6 @@
 #pragma once
-#include "Context.h"
-#include "Exit.h"
+#include "cli/Context.h"
+#include "cli/Exit.h"
 
 #include <CLI/CLI.hpp>
 #include <functional>

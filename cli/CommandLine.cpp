@@ -1,7 +1,7 @@
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
-#include "Say.h"
-#include "Suggestion.h"
+#include "cli/Say.h"
+#include "cli/Suggestion.h"
 
 #include <iostream>
 #include <set>

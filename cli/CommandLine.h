@@ -1,6 +1,6 @@
 #pragma once
-#include "Command.h"
-#include "Context.h"
+#include "cli/Command.h"
+#include "cli/Context.h"
 
 #include <CLI/CLI.hpp>
 #include <functional>

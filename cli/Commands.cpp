@@ -1,4 +1,4 @@
-#include "Command.h"
+#include "cli/Command.h"
 
 // One function per command, each in commands/NAME.cpp.
 std::function<Exit(Context&)> setupGallery(CLI::App&);

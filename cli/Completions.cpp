@@ -1,5 +1,5 @@
-#include "CommandLine.h"
-#include "Documents.h"
+#include "cli/CommandLine.h"
+#include "cli/Documents.h"
 
 #include "platform/foundation/BundleLocalizations.h"
 

@@ -1,8 +1,8 @@
-#include "Context.h"
+#include "cli/Context.h"
 
-#include "Say.h"
-#include "Suggestion.h"
-#include "ZoneNames.h"
+#include "cli/Say.h"
+#include "cli/Suggestion.h"
+#include "cli/ZoneNames.h"
 #include "platform/foundation/Iso8601.h"
 #include "platform/foundation/ZoneCalendar.h"
 

@@ -1,8 +1,8 @@
-#include "DemoFolder.h"
+#include "cli/DemoFolder.h"
 
-#include "EntryJson.h"
-#include "WriteFailure.h"
+#include "cli/WriteFailure.h"
 #include "model/WidgetSnapshot.h"
+#include "output/EntryJson.h"
 #include "platform/foundation/Files.h"
 
 #include <map>

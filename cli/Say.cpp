@@ -1,4 +1,4 @@
-#include "Say.h"
+#include "cli/Say.h"
 
 #include <iostream>
 

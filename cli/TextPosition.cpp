@@ -1,4 +1,4 @@
-#include "TextPosition.h"
+#include "cli/TextPosition.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
-#include "UnusedFileNote.h"
+#include "cli/UnusedFileNote.h"
 
-#include "Say.h"
+#include "cli/Say.h"
 #include "store/FileCheck.h"
 
 void noteUnusedFiles(const larkspin::WidgetStore& store, std::string_view command) {

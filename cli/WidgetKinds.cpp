@@ -1,4 +1,4 @@
-#include "WidgetKinds.h"
+#include "cli/WidgetKinds.h"
 
 #include "model/Configuration.h"
 

@@ -1,6 +1,6 @@
-#include "WriteFailure.h"
+#include "cli/WriteFailure.h"
 
-#include "Say.h"
+#include "cli/Say.h"
 
 #include <cerrno>
 

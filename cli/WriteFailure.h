@@ -1,5 +1,5 @@
 #pragma once
-#include "Exit.h"
+#include "cli/Exit.h"
 
 #include <filesystem>
 #include <string>

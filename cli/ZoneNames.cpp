@@ -1,4 +1,4 @@
-#include "ZoneNames.h"
+#include "cli/ZoneNames.h"
 
 #include "platform/foundation/ZoneCalendar.h"
 

@@ -1,7 +1,7 @@
-#include "CommandLine.h"
-#include "Context.h"
-#include "Documents.h"
-#include "Output.h"
+#include "cli/CommandLine.h"
+#include "cli/Context.h"
+#include "cli/Documents.h"
+#include "output/Output.h"
 
 #include <iostream>
 

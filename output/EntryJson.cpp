@@ -1,7 +1,7 @@
-#include "EntryJson.h"
+#include "output/EntryJson.h"
 
-#include "EntryWriter.h"
-#include "Output.h"
+#include "output/EntryWriter.h"
+#include "output/Output.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "EntryTable.h"
+#include "output/EntryTable.h"
 
-#include "PeopleTable.h"
+#include "output/PeopleTable.h"
 
 using namespace larkspin;
 

@@ -1,7 +1,7 @@
-#include "EntryWriter.h"
+#include "output/EntryWriter.h"
 
-#include "JsonPieces.h"
-#include "OutputSink.h"
+#include "output/JsonPieces.h"
+#include "output/OutputSink.h"
 
 #include <algorithm>
 #include <array>

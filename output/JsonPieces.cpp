@@ -1,4 +1,4 @@
-#include "JsonPieces.h"
+#include "output/JsonPieces.h"
 
 #include <cstring>
 #if defined(__SSE2__)

@@ -1,7 +1,7 @@
 #pragma once
 // JSON written once and copied after: texts as RapidJSON's Writer writes them, and long lists
 // kept as blocks of such pieces that an output refers to instead of writing them again.
-#include "OutputSink.h"
+#include "output/OutputSink.h"
 #include "platform/foundation/UnicodeText.h"
 
 #include <algorithm>

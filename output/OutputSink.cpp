@@ -1,4 +1,4 @@
-#include "OutputSink.h"
+#include "output/OutputSink.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "PeopleTable.h"
+#include "output/PeopleTable.h"
 
 #include <algorithm>
 #include <cstdlib>

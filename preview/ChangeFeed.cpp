@@ -1,4 +1,4 @@
-#include "serve/ChangeFeed.h"
+#include "preview/ChangeFeed.h"
 
 namespace serve {
 

@@ -1,4 +1,4 @@
-#include "serve/ClockPresets.h"
+#include "preview/ClockPresets.h"
 
 namespace serve {
 namespace {

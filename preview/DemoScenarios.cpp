@@ -1,10 +1,10 @@
-#include "serve/DemoScenarios.h"
+#include "preview/DemoScenarios.h"
 
-#include "DemoFolder.h"
+#include "cli/DemoFolder.h"
 #include "model/Decoding.h"
 #include "model/WidgetSnapshot.h"
 #include "platform/foundation/Files.h"
-#include "serve/SnapshotJson.h"
+#include "preview/SnapshotJson.h"
 
 #include <algorithm>
 #include <cmath>

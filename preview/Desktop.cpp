@@ -1,12 +1,12 @@
-#include "serve/Desktop.h"
+#include "preview/Desktop.h"
 
-#include "EntryJson.h"
 #include "intents/ReminderPlaceQuery.h"
 #include "intents/TickReminderIntent.h"
 #include "model/Configuration.h"
+#include "output/EntryJson.h"
 #include "platform/foundation/DesktopOpener.h"
 #include "platform/foundation/Files.h"
-#include "serve/RegionWords.h"
+#include "preview/RegionWords.h"
 #include "timeline/LarkspinEntry.h"
 
 #include <charconv>

@@ -1,5 +1,5 @@
 // The page's pictures in the desktop's rendering modes and the moves between entries.
-#include "serve/Desktop.h"
+#include "preview/Desktop.h"
 
 namespace serve {
 

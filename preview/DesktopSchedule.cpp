@@ -1,4 +1,4 @@
-#include "serve/DesktopSchedule.h"
+#include "preview/DesktopSchedule.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
-#include "serve/DrawnWidget.h"
+#include "preview/DrawnWidget.h"
 
-#include "serve/RecentPictures.h"
-#include "serve/ThreadRenderer.h"
+#include "preview/RecentPictures.h"
+#include "preview/ThreadRenderer.h"
 
 namespace serve {
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/ui/layout/Geometry.h"
 #include "platform/ui/render/HitRegion.h"
 #include "platform/ui/tree/Node.h"
-#include "serve/WidgetTexts.h"
+#include "preview/WidgetTexts.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 # Turns the preview page's files into one C++ source, so that the program serves them from memory
 # and no request path ever reaches the disk.
 # cmake -DOUT=file.cpp -DASSETS="a;b;..." -DROOT=web-folder -P EmbedWebAssets.cmake
-set(body "// Generated from web/ by EmbedWebAssets.cmake; edit the files in web/.\n")
-string(APPEND body "#include \"serve/WebAssets.h\"\n\nnamespace serve {\nnamespace {\n")
+set(body "// Generated from preview/web/ by EmbedWebAssets.cmake; edit the files there.\n")
+string(APPEND body "#include \"preview/WebAssets.h\"\n\nnamespace serve {\nnamespace {\n")
 set(table "")
 set(index 0)
 foreach(asset IN LISTS ASSETS)

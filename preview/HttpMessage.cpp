@@ -1,4 +1,4 @@
-#include "serve/HttpMessage.h"
+#include "preview/HttpMessage.h"
 
 #include <strings.h>
 

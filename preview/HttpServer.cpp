@@ -1,4 +1,4 @@
-#include "serve/HttpServer.h"
+#include "preview/HttpServer.h"
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>

@@ -1,5 +1,5 @@
 #pragma once
-#include "serve/HttpMessage.h"
+#include "preview/HttpMessage.h"
 
 #include <chrono>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "serve/JsonBody.h"
+#include "preview/JsonBody.h"
 
 #include "platform/foundation/Json.h"
 

@@ -1,4 +1,4 @@
-#include "serve/MemoryBudget.h"
+#include "preview/MemoryBudget.h"
 
 #include <cstdio>
 #include <malloc.h>

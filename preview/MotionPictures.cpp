@@ -1,8 +1,8 @@
-#include "serve/MotionPictures.h"
+#include "preview/MotionPictures.h"
 
 #include "platform/ui/render/ContactSheet.h"
 #include "platform/ui/render/TransitionCurve.h"
-#include "serve/ThreadRenderer.h"
+#include "preview/ThreadRenderer.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
-#include "serve/MotionRoutes.h"
+#include "preview/MotionRoutes.h"
 
-#include "serve/ReplyResponse.h"
+#include "preview/ReplyResponse.h"
 
 #include <charconv>
 

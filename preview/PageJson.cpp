@@ -1,12 +1,12 @@
-#include "serve/PageJson.h"
+#include "preview/PageJson.h"
 
 #include "intents/ReminderPlaceQuery.h"
-#include "serve/ClockPresets.h"
-#include "serve/Desktop.h"
-#include "serve/DrawnWidget.h"
-#include "serve/RegionWords.h"
-#include "serve/SharedFileNotes.h"
-#include "serve/TimelineStory.h"
+#include "preview/ClockPresets.h"
+#include "preview/Desktop.h"
+#include "preview/DrawnWidget.h"
+#include "preview/RegionWords.h"
+#include "preview/SharedFileNotes.h"
+#include "preview/TimelineStory.h"
 #include "timeline/LarkspinEntry.h"
 
 namespace serve {

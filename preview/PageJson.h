@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/host/WidgetHost.h"
 #include "platform/ui/render/HitRegion.h"
-#include "serve/WidgetTexts.h"
+#include "preview/WidgetTexts.h"
 
 #include <cstdint>
 #include <map>

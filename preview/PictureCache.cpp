@@ -1,4 +1,4 @@
-#include "serve/PictureCache.h"
+#include "preview/PictureCache.h"
 
 namespace serve {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/host/WidgetHost.h"
-#include "serve/DrawnWidget.h"
+#include "preview/DrawnWidget.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "serve/PlacementFile.h"
+#include "preview/PlacementFile.h"
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"

@@ -1,9 +1,9 @@
-#include "serve/PreviewServer.h"
+#include "preview/PreviewServer.h"
 
-#include "serve/JsonBody.h"
-#include "serve/MotionRoutes.h"
-#include "serve/ReplyResponse.h"
-#include "serve/WebAssets.h"
+#include "preview/JsonBody.h"
+#include "preview/MotionRoutes.h"
+#include "preview/ReplyResponse.h"
+#include "preview/WebAssets.h"
 
 #include <charconv>
 

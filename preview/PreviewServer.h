@@ -1,8 +1,8 @@
 #pragma once
-#include "serve/Desktop.h"
-#include "serve/HttpServer.h"
-#include "serve/RequestGuard.h"
-#include "serve/WorkerPool.h"
+#include "preview/Desktop.h"
+#include "preview/HttpServer.h"
+#include "preview/RequestGuard.h"
+#include "preview/WorkerPool.h"
 
 #include <chrono>
 #include <functional>

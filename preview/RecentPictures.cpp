@@ -1,4 +1,4 @@
-#include "serve/RecentPictures.h"
+#include "preview/RecentPictures.h"
 
 #include "platform/ui/tree/TreeJson.h"
 

@@ -2,7 +2,7 @@
 #include "platform/host/WidgetFamily.h"
 #include "platform/ui/tree/Environment.h"
 #include "platform/ui/tree/Node.h"
-#include "serve/DrawnWidget.h"
+#include "preview/DrawnWidget.h"
 
 #include <cstddef>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "serve/RecentStrips.h"
+#include "preview/RecentStrips.h"
 
 namespace serve {
 

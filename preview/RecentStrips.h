@@ -1,5 +1,5 @@
 #pragma once
-#include "serve/MotionPictures.h"
+#include "preview/MotionPictures.h"
 
 #include <compare>
 #include <condition_variable>

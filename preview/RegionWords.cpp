@@ -1,4 +1,4 @@
-#include "serve/RegionWords.h"
+#include "preview/RegionWords.h"
 
 #include "intents/TickReminderIntent.h"
 #include "platform/foundation/UrlComponents.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/ui/render/HitRegion.h"
-#include "serve/WidgetTexts.h"
+#include "preview/WidgetTexts.h"
 #include "timeline/LarkspinEntry.h"
 
 #include <optional>

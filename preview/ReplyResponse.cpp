@@ -1,4 +1,4 @@
-#include "serve/ReplyResponse.h"
+#include "preview/ReplyResponse.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "serve/Desktop.h"
-#include "serve/HttpMessage.h"
+#include "preview/Desktop.h"
+#include "preview/HttpMessage.h"
 
 #include <string_view>
 

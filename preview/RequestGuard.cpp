@@ -1,4 +1,4 @@
-#include "serve/RequestGuard.h"
+#include "preview/RequestGuard.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "serve/SharedFileCache.h"
+#include "preview/SharedFileCache.h"
 
 #include <sys/stat.h>
 

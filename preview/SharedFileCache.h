@@ -1,5 +1,5 @@
 #pragma once
-#include "serve/SharedFileNotes.h"
+#include "preview/SharedFileNotes.h"
 #include "store/WidgetStore.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "serve/SharedFileNotes.h"
+#include "preview/SharedFileNotes.h"
 
 #include "model/Configuration.h"
 #include "store/FileCheck.h"

@@ -1,4 +1,4 @@
-#include "serve/SnapshotJson.h"
+#include "preview/SnapshotJson.h"
 
 namespace serve {
 namespace {

@@ -1,4 +1,4 @@
-#include "serve/ThreadRenderer.h"
+#include "preview/ThreadRenderer.h"
 
 #include <map>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "serve/TimelineStory.h"
+#include "preview/TimelineStory.h"
 
 #include "timeline/EntryDates.h"
 

@@ -1,4 +1,4 @@
-#include "serve/WebAssets.h"
+#include "preview/WebAssets.h"
 
 namespace serve {
 

@@ -4,14 +4,14 @@
 
 namespace serve {
 
-// One file of the preview page (web/), built into the program.
+// One file of the preview page (preview/web/), built into the program.
 struct WebAsset {
     std::string_view path; // "/index.html"
     std::string_view type; // its Content-Type
     std::string_view body;
 };
 
-// Every file of web/, generated at build time.
+// Every file of preview/web/, generated at build time.
 const std::vector<WebAsset>& webAssets();
 
 // The page file a request path names ("/" is "/index.html"), or null. Paths are only ever

@@ -1,4 +1,4 @@
-#include "serve/WidgetTexts.h"
+#include "preview/WidgetTexts.h"
 
 #include <variant>
 

@@ -1,4 +1,4 @@
-#include "serve/WorkerPool.h"
+#include "preview/WorkerPool.h"
 
 namespace serve {
 

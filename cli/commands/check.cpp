@@ -1,7 +1,7 @@
-#include "Command.h"
-#include "Output.h"
-#include "Say.h"
-#include "TextPosition.h"
+#include "cli/Command.h"
+#include "cli/Say.h"
+#include "cli/TextPosition.h"
+#include "output/Output.h"
 
 #include "model/Configuration.h"
 #include "platform/foundation/Files.h"

@@ -1,6 +1,6 @@
-#include "Command.h"
-#include "DemoFolder.h"
-#include "Say.h"
+#include "cli/Command.h"
+#include "cli/DemoFolder.h"
+#include "cli/Say.h"
 
 #include <iostream>
 

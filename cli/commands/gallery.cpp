@@ -1,5 +1,5 @@
-#include "Command.h"
-#include "Output.h"
+#include "cli/Command.h"
+#include "output/Output.h"
 
 #include "bundle/LarkspinMacWidgets.h"
 

@@ -1,6 +1,6 @@
-#include "Command.h"
-#include "Say.h"
-#include "Suggestion.h"
+#include "cli/Command.h"
+#include "cli/Say.h"
+#include "cli/Suggestion.h"
 
 #include "links/WidgetLink.h"
 

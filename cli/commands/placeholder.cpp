@@ -1,6 +1,6 @@
-#include "Command.h"
-#include "EntryWriter.h"
-#include "Output.h"
+#include "cli/Command.h"
+#include "output/EntryWriter.h"
+#include "output/Output.h"
 #include "timeline/LarkspinTimeline.h"
 
 #include <iostream>

@@ -1,6 +1,6 @@
-#include "Command.h"
-#include "Output.h"
-#include "PeopleTable.h"
+#include "cli/Command.h"
+#include "output/Output.h"
+#include "output/PeopleTable.h"
 
 #include "intents/ReminderPlaceQuery.h"
 

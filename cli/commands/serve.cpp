@@ -1,13 +1,13 @@
-#include "Command.h"
-#include "Say.h"
+#include "cli/Command.h"
+#include "cli/Say.h"
 
 #include "bundle/LarkspinMacWidgets.h"
 #include "intents/RegisterIntents.h"
 #include "model/Configuration.h"
 #include "platform/host/WidgetHost.h"
-#include "serve/DemoScenarios.h"
-#include "serve/Desktop.h"
-#include "serve/PreviewServer.h"
+#include "preview/DemoScenarios.h"
+#include "preview/Desktop.h"
+#include "preview/PreviewServer.h"
 
 #include <atomic>
 #include <charconv>

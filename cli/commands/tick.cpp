@@ -1,8 +1,8 @@
-#include "Command.h"
-#include "Output.h"
-#include "Say.h"
-#include "Suggestion.h"
-#include "WriteFailure.h"
+#include "cli/Command.h"
+#include "cli/Say.h"
+#include "cli/Suggestion.h"
+#include "cli/WriteFailure.h"
+#include "output/Output.h"
 
 #include "intents/RegisterIntents.h"
 #include "intents/TickReminderIntent.h"

@@ -1,4 +1,4 @@
-#include "timeline/providers/LarkspinProvider.h"
+#include "providers/LarkspinProvider.h"
 
 namespace larkspin {
 

@@ -1,4 +1,4 @@
-#include "timeline/providers/RemindersProvider.h"
+#include "providers/RemindersProvider.h"
 
 namespace larkspin {
 

@@ -3,9 +3,9 @@
 #include "platform/foundation/Region.h"
 #include "platform/host/Timeline.h"
 #include "platform/host/TimelineProvider.h"
+#include "providers/LarkspinProvider.h"
 #include "store/WidgetStore.h"
 #include "timeline/LarkspinEntry.h"
-#include "timeline/providers/LarkspinProvider.h"
 
 namespace larkspin {
 

@@ -1,5 +1,5 @@
 // Did-you-mean: the closest candidates within the slips allowed for the word's length.
-#include "Suggestion.h"
+#include "cli/Suggestion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The streamed timeline: the quick way it is written (rows and details copied from what earlier
 // entries wrote) must give the very bytes that writing every value through the JSON writer gives.
-#include "EntryWriter.h"
+#include "output/EntryWriter.h"
 #include "support/SnapshotBuilder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Texts copied between quotes must be exactly those RapidJSON's Writer writes that way.
-#include "JsonPieces.h"
+#include "output/JsonPieces.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Tables for people fit the terminal: the widest columns give way, cut texts end in "…", and
 // columns that fit are left whole.
-#include "PeopleTable.h"
+#include "output/PeopleTable.h"
 
 #include <gtest/gtest.h>
 

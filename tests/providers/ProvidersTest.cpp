@@ -1,7 +1,7 @@
 #include "intents/SharedFolder.h"
-#include "timeline/providers/LarkspinProvider.h"
-#include "timeline/providers/ProvidersSnapshot.h"
-#include "timeline/providers/RemindersProvider.h"
+#include "providers/LarkspinProvider.h"
+#include "providers/ProvidersSnapshot.h"
+#include "providers/RemindersProvider.h"
 
 #include <gtest/gtest.h>
 

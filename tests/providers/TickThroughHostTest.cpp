@@ -7,9 +7,9 @@
 #include "intents/TickReminderIntent.h"
 #include "model/Configuration.h"
 #include "platform/host/WidgetHost.h"
-#include "timeline/providers/LarkspinProvider.h"
-#include "timeline/providers/ProvidersSnapshot.h"
-#include "timeline/providers/RemindersProvider.h"
+#include "providers/LarkspinProvider.h"
+#include "providers/ProvidersSnapshot.h"
+#include "providers/RemindersProvider.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "LayoutAudit.h"
+#include "cli/commands/render/LayoutAudit.h"
 
-#include "EntryJson.h"
 #include "bundle/LarkspinMacWidgets.h"
+#include "output/EntryJson.h"
 #include "platform/foundation/BundleLocalizations.h"
 #include "platform/foundation/PoCatalog.h"
 #include "platform/foundation/PseudoStringTable.h"

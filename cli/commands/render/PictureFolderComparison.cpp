@@ -1,8 +1,8 @@
-#include "PictureFolderComparison.h"
+#include "cli/commands/render/PictureFolderComparison.h"
 
-#include "EntryJson.h"
-#include "Exit.h"
-#include "WriteFailure.h"
+#include "cli/Exit.h"
+#include "cli/WriteFailure.h"
+#include "output/EntryJson.h"
 #include "platform/foundation/Files.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // render --to-entry (one moment, frames, an animated WebP) and render --timeline (a contact sheet).
-#include "RenderMotion.h"
+#include "cli/commands/render/RenderMotion.h"
 
-#include "EntryJson.h"
-#include "WriteFailure.h"
+#include "cli/WriteFailure.h"
+#include "output/EntryJson.h"
 #include "platform/foundation/Files.h"
 #include "platform/ui/render/ContactSheet.h"
 #include "platform/ui/render/TransitionCurve.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The render command's pictures beyond one still: the move between two entries, the other
 // rendering modes, and the contact sheet of a whole timeline.
-#include "Context.h"
-#include "Exit.h"
+#include "cli/Context.h"
+#include "cli/Exit.h"
 #include "platform/host/WidgetConfiguration.h"
 #include "platform/ui/tree/Environment.h"
 

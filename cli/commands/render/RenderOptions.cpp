@@ -1,4 +1,4 @@
-#include "RenderMotion.h"
+#include "cli/commands/render/RenderMotion.h"
 
 #include <iostream>
 
