@@ -64,13 +64,6 @@ std::vector<std::string> optionNames(const CLI::App& app) {
     return names;
 }
 
-std::vector<std::string> commandNames(const CLI::App& app) {
-    std::vector<std::string> names;
-    for (const CLI::App* command : visibleCommands(app))
-        names.push_back(command->get_name());
-    return names;
-}
-
 const CLI::App* commandOf(const CLI::App& app, std::string_view name) {
     for (const CLI::App* command : visibleCommands(app))
         if (command->get_name() == name) return command;
@@ -105,6 +98,13 @@ std::string firstExample(std::string_view command) {
 
 std::vector<const CLI::App*> visibleCommands(const CLI::App& app) {
     return app.get_subcommands([](const CLI::App* sub) { return !sub->get_group().empty(); });
+}
+
+std::vector<std::string> commandNames(const CLI::App& app) {
+    std::vector<std::string> names;
+    for (const CLI::App* command : visibleCommands(app))
+        names.push_back(command->get_name());
+    return names;
 }
 
 std::vector<const CLI::Option*> visibleOptions(const CLI::App& app) {

@@ -43,6 +43,8 @@ private:
 
 // The commands of the parser, in table order, leaving out those hidden from people.
 std::vector<const CLI::App*> visibleCommands(const CLI::App& app);
+// Their names, for suggestions and completions.
+std::vector<std::string> commandNames(const CLI::App& app);
 // The options of a command (or the global ones), leaving out --help and hidden ones.
 std::vector<const CLI::Option*> visibleOptions(const CLI::App& app);
 // Whether an option takes a value (--folder DIR) rather than standing alone (--json): CLI11 gives

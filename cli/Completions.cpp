@@ -54,13 +54,6 @@ std::vector<std::string> names(const std::vector<const CLI::Option*>& options) {
     return result;
 }
 
-std::vector<std::string> commandNames(const CLI::App& app) {
-    std::vector<std::string> result;
-    for (const CLI::App* command : visibleCommands(app))
-        result.push_back(command->get_name());
-    return result;
-}
-
 // What the positional arguments of a command complete to: their choices, or the commands for help.
 std::vector<std::string> positionalWords(const CLI::App& app, const CLI::App& command) {
     if (command.get_name() == "help") return commandNames(app);

@@ -36,7 +36,7 @@ std::function<Exit(Context&)> forwarder(CLI::App& sub) {
         execv(program.c_str(), argv.data());
         std::cerr << "error: cannot start " << program.string() << ": " << std::strerror(errno)
                   << "\nhint: build it with the rest (scripts/build)\n";
-        return Exit::No;
+        return Exit::Failed;
     };
 }
 

@@ -23,6 +23,11 @@ Exit refusal(std::string_view command, std::string_view what, std::string_view h
     return Exit::No;
 }
 
+Exit failure(std::string_view command, std::string_view what, std::string_view hint) {
+    usageError(command, what, hint);
+    return Exit::Failed;
+}
+
 void warning(std::string_view command, std::string_view what) {
     say("warning", command, what);
 }

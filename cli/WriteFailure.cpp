@@ -42,5 +42,5 @@ std::string writeFailureHint(const std::filesystem::path& file, std::error_code 
 Exit cannotWrite(std::string_view command, const std::filesystem::path& file,
                  std::error_code reason, std::string_view what) {
     std::string text = what.empty() ? std::string() : std::string(what) + ": ";
-    return refusal(command, text + unwrittenText(file, reason), writeFailureHint(file, reason));
+    return failure(command, text + unwrittenText(file, reason), writeFailureHint(file, reason));
 }

@@ -36,11 +36,11 @@ std::function<Exit(Context&)> setupDemoFolder(CLI::App& sub) {
         auto type = std::filesystem::status(folder, error).type();
         if (type != std::filesystem::file_type::not_found &&
             type != std::filesystem::file_type::directory)
-            return refusal("demo-folder", "not a folder: " + folder.string() + " is a file",
+            return failure("demo-folder", "not a folder: " + folder.string() + " is a file",
                            "give the folder to write, e.g. larkspin-widgets demo-folder ~/demo");
         if (!options->force) {
             if (auto file = sharedFileIn(folder))
-                return refusal("demo-folder",
+                return failure("demo-folder",
                                "the folder already holds " + *file + ": " +
                                    (folder / *file).string(),
                                "give an empty folder, or --force to write over its shared files");
@@ -48,7 +48,7 @@ std::function<Exit(Context&)> setupDemoFolder(CLI::App& sub) {
         std::string problem;
         if (!writeDemoFolder(folder, context.clock->now(), context.region, &problem)) {
             std::cerr << "error: demo-folder: " << problem << "\n";
-            return Exit::No;
+            return Exit::Failed;
         }
         std::cerr << "wrote widgets.json, done.json and key.txt to " << folder.string() << "\n";
         return Exit::Done;

@@ -3,7 +3,7 @@
 #include "cli/Say.h"
 #include "cli/Suggestion.h"
 #include "cli/UnusedFileNote.h"
-#include "cli/WidgetKinds.h"
+#include "cli/WidgetOptions.h"
 #include "cli/WriteFailure.h"
 #include "cli/commands/render/LayoutAudit.h"
 #include "cli/commands/render/PictureFolderComparison.h"
@@ -21,10 +21,8 @@ namespace ui = platform::ui;
 
 namespace {
 
-struct RenderOptions {
-    std::string kind;
+struct RenderOptions : WidgetOptions {
     std::string family;
-    std::optional<std::string> place;
     std::string scheme; // light when drawing one picture; both for --all
     int entry = 0;
     double scale = 2;
@@ -145,7 +143,7 @@ Exit renderAll(Context& context, const RenderOptions& options,
     if (error) {
         std::cerr << "error: render: cannot make " << options.outDir << ": " << error.message()
                   << "\n";
-        return Exit::No;
+        return Exit::Failed;
     }
     ui::WidgetRenderer renderer({}, context.region.formats->locale());
     Json pictures = Json::array();
@@ -165,7 +163,7 @@ Exit renderAll(Context& context, const RenderOptions& options,
                                    ui::name(scheme) + modeSuffix(mode) + ".png";
                 if (!writeFile(std::filesystem::path(options.outDir) / file,
                                renderer.png(picture, options.scale)))
-                    return Exit::No;
+                    return Exit::Failed;
                 pictures.push_back(Json{
                     {"file", file},
                     {"kind", widget.kind},
@@ -181,7 +179,7 @@ Exit renderAll(Context& context, const RenderOptions& options,
     }
     Json index{{"entry", options.entry}, {"pictures", pictures}};
     if (!writeFile(std::filesystem::path(options.outDir) / "index.json", index.dump(2) + "\n"))
-        return Exit::No;
+        return Exit::Failed;
     std::cerr << pictures.size() << " pictures in " << options.outDir << "\n";
     return Exit::Done;
 }
@@ -206,12 +204,10 @@ Exit notAChoice(const char* option, const std::string& value,
 // at all their families in both appearances.
 std::function<Exit(Context&)> setupRender(CLI::App& sub) {
     auto options = std::make_shared<RenderOptions>();
-    sub.add_option("KIND", options->kind, "today, comingUp, actions, or the whole kind")
-        ->type_name("today|comingUp|actions");
+    // --family stays first among the options, as help has always listed them.
     sub.add_option("--family", options->family, "small, medium or large")
         ->type_name("small|medium|large");
-    sub.add_option("--place", options->place, "The Today widget's configured list id")
-        ->type_name("LIST-ID");
+    addWidgetOptions(sub, *options, /*kindRequired=*/false);
     sub.add_option("--scheme", options->scheme, "light or dark (default light)")
         ->type_name("light|dark");
     sub.add_option("--entry", options->entry, "Which entry of the timeline (default 0)")
@@ -252,7 +248,7 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
                          "larkspin-widgets render --all --audit --locales en_US,de_DE --strict");
         if (options->all && options->audit) {
             if (!options->outDir.empty() && renderAll(context, *options, widgets) != Exit::Done)
-                return Exit::No;
+                return Exit::Failed;
             return runLayoutAudit(
                 context, {localeList(options->locales), options->strict},
                 [&](auto& widget, ui::WidgetFamily family, ui::ColorScheme scheme) {
@@ -278,14 +274,8 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
         if (options->kind.empty())
             return usage("which widget?",
                          "larkspin-widgets render today --family small --out today.png");
-        auto kind = parseWidgetKind(options->kind);
-        if (!kind)
-            return usage("unknown widget kind " + inQuotes(options->kind),
-                         didYouMean(options->kind, widgetKindNames(),
-                                    "KIND is one of " + widgetKindChoices()));
-        if (options->place && *kind != WidgetKind::Today)
-            return usage("--place is for the today widget only",
-                         "larkspin-widgets render today --place LIST-ID ...");
+        auto kind = checkWidgetOptions("render", *options);
+        if (!kind) return Exit::Usage;
         auto family = ui::widgetFamilyNamed(options->family);
         if (!family)
             return usage("which family? --family is missing",
@@ -345,11 +335,11 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
             std::string bytes = renderer.png(picture, options->scale);
             std::cout.write(bytes.data(), std::streamsize(bytes.size()));
             std::cout.flush();
-            return std::cout ? Exit::Done : Exit::No;
+            return std::cout ? Exit::Done : Exit::Failed;
         }
         if (!options->out.empty()) {
             std::string bytes = svg ? renderer.svg(picture) : renderer.png(picture, options->scale);
-            if (!writeFile(options->out, bytes)) return Exit::No;
+            if (!writeFile(options->out, bytes)) return Exit::Failed;
         }
         Json answer{{"kind", widget->kind},
                     {"family", ui::name(*family)},
@@ -368,7 +358,7 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
             return draw(context);
         } catch (const ui::DrawingError& error) {
             std::cerr << "error: render: " << error.what() << "\n";
-            return Exit::No;
+            return Exit::Failed;
         }
     };
 }

@@ -58,7 +58,7 @@ void warnOfUnknownId(const larkspin::WidgetStore& store, const std::string& id) 
 Exit notRecorded(const std::optional<larkspin::TickOutcome>& outcome) {
     if (outcome && outcome->unwritten)
         return cannotWrite("tick", *outcome->unwritten, outcome->error, "nothing was recorded");
-    return refusal("tick",
+    return failure("tick",
                    "nothing was recorded: " +
                        (outcome ? outcome->why : std::string("the tick intent did not run")),
                    "larkspin-widgets check says what is wrong with the shared folder");
@@ -79,7 +79,7 @@ std::function<Exit(Context&)> setupTick(CLI::App& sub) {
                               "give a reminder's id, e.g. larkspin-widgets tick r-rent");
         const larkspin::WidgetStore& store = *context.store;
         if (!store.folder())
-            return refusal("tick", "nothing was recorded: no shared folder",
+            return failure("tick", "nothing was recorded: no shared folder",
                            "--folder DIR names the shared folder");
         RecordingCenter center;
         platform::IntentRunner runner;

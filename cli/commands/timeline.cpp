@@ -1,8 +1,7 @@
 #include "cli/Command.h"
 #include "cli/Say.h"
-#include "cli/Suggestion.h"
 #include "cli/UnusedFileNote.h"
-#include "cli/WidgetKinds.h"
+#include "cli/WidgetOptions.h"
 #include "output/EntryJson.h"
 #include "output/EntryTable.h"
 #include "output/EntryWriter.h"
@@ -16,9 +15,7 @@
 
 namespace {
 
-struct TimelineOptions {
-    std::string kind;
-    std::optional<std::string> place;
+struct TimelineOptions : WidgetOptions {
     bool dates = false;
     bool explain = false;
 };
@@ -28,24 +25,12 @@ struct TimelineOptions {
 // What a widget's provider answers to a timeline request; --explain adds why each date is there.
 std::function<Exit(Context&)> setupTimeline(CLI::App& sub) {
     auto options = std::make_shared<TimelineOptions>();
-    sub.add_option("KIND", options->kind, "today, comingUp, actions, or the whole kind")
-        ->type_name("today|comingUp|actions")
-        ->required();
-    sub.add_option("--place", options->place, "The Today widget's configured list id")
-        ->type_name("LIST-ID");
+    addWidgetOptions(sub, *options);
     sub.add_flag("--dates", options->dates, "Only the entry dates");
     sub.add_flag("--explain", options->explain,
                  "The dates with their causes, and what the horizon and the cap left out");
     return [options](Context& context) {
-        auto kind = parseWidgetKind(options->kind);
-        if (!kind)
-            return usageError("timeline", "unknown widget kind " + inQuotes(options->kind),
-                              didYouMean(options->kind, widgetKindNames(),
-                                         "KIND is one of " + widgetKindChoices()));
-        if (options->place && *kind != WidgetKind::Today)
-            return usageError("timeline",
-                              "--place is for the today widget only, not " + options->kind,
-                              "larkspin-widgets timeline today --place " + *options->place);
+        if (!checkWidgetOptions("timeline", *options)) return Exit::Usage;
         if (options->dates && options->explain)
             return usageError("timeline", "--dates and --explain exclude each other",
                               "give one of them: --dates for the dates alone, --explain for "
@@ -66,7 +51,7 @@ std::function<Exit(Context&)> setupTimeline(CLI::App& sub) {
         } else {
             std::cout.flush();
             if (!streamTimeline(stdout, timelines.timeline(place), prettyJson()))
-                return refusal("timeline",
+                return failure("timeline",
                                std::string("could not write the answer: ") + std::strerror(errno),
                                "write it where there is room, or to a pipe that reads it all");
         }

@@ -108,7 +108,7 @@ Exit renderTransition(const MotionRequest& request, const MotionOptions& options
         ui::DisplayList moment = transition.at(*options.progress);
         std::string bytes = endsWith(request.out, ".svg") ? renderer.svg(moment)
                                                           : renderer.png(moment, request.scale);
-        if (!write(request.out, bytes)) return Exit::No;
+        if (!write(request.out, bytes)) return Exit::Failed;
         answer["progress"] = *options.progress;
         answer["file"] = request.out;
     } else if (options.frames) {
@@ -123,7 +123,7 @@ Exit renderTransition(const MotionRequest& request, const MotionOptions& options
             std::snprintf(name, sizeof name, "frame-%03d.png", i);
             if (!write(std::filesystem::path(request.outDir) / name,
                        renderer.png(transition.at(progress), request.scale)))
-                return Exit::No;
+                return Exit::Failed;
             frames.push_back(Json{{"file", name}, {"time", time}, {"progress", progress}});
         }
         answer["frames"] = frames;
@@ -136,7 +136,7 @@ Exit renderTransition(const MotionRequest& request, const MotionOptions& options
         for (int i = 1; i < steps; ++i)
             frames.emplace_back(transition.at(curve.progress(curve.frameTime(i, steps))), stepMs);
         frames.emplace_back(transition.at(1), holdAfterMs);
-        if (!write(request.out, renderer.webp(frames, request.scale))) return Exit::No;
+        if (!write(request.out, renderer.webp(frames, request.scale))) return Exit::Failed;
         answer["file"] = request.out;
         answer["frames"] = frames.size();
     }
@@ -205,7 +205,7 @@ Exit renderSheet(Context& context, const MotionRequest& request,
     const int columns = request.family == ui::WidgetFamily::systemSmall ? 6 : 4;
     ui::DisplayList sheet = ui::contactSheet(title, cells, columns, request.scheme);
     std::string bytes = svg ? renderer.svg(sheet) : renderer.png(sheet, request.scale);
-    if (!write(request.out, bytes)) return Exit::No;
+    if (!write(request.out, bytes)) return Exit::Failed;
     Json answer = describe(request);
     answer["file"] = request.out;
     answer["size"] = Json{{"width", sheet.size.width}, {"height", sheet.size.height}};
