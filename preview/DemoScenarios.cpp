@@ -1,6 +1,5 @@
 #include "preview/DemoScenarios.h"
 
-#include "cli/DemoFolder.h"
 #include "model/Decoding.h"
 #include "model/WidgetSnapshot.h"
 #include "platform/foundation/Files.h"
@@ -19,13 +18,9 @@ using Json = nlohmann::ordered_json;
 
 const std::vector<std::string> hostFiles = {"widgets.json", "done.json", "key.txt"};
 
-// The demo folder as the `demo-folder` command writes it, into `staging`, for the preview's clock
-// (to the whole millisecond, as the command line gives it), zone and locale.
-bool writeDemo(const fs::path& staging, const platform::Clock& clock,
-               const platform::Region& region) {
-    platform::Instant now =
-        platform::Instant::fromMilliseconds(std::round(clock.now().milliseconds()));
-    return writeDemoFolder(staging, now, region);
+// The preview's clock to the whole millisecond, as the command line gives it.
+platform::Instant wholeMillisecond(const platform::Clock& clock) {
+    return platform::Instant::fromMilliseconds(std::round(clock.now().milliseconds()));
 }
 
 std::optional<Json> stagedSnapshot(const fs::path& staging) {
@@ -132,7 +127,10 @@ bool DemoScenarios::apply(std::string_view id, const std::vector<std::string>& s
     // One staging folder serves every call: the caller runs one scenario at a time.
     fs::path staging = folder_.parent_path() / ".staging";
     fs::remove_all(staging, error);
-    if (!writeDemo(staging, *clock_, region_) || !rewrite(id, staging, shownLists)) {
+    // The demo folder as the `demo-folder` command writes it, into `staging`, for the preview's
+    // clock, zone and locale.
+    if (!writeDemo_(staging, wholeMillisecond(*clock_), region_) ||
+        !rewrite(id, staging, shownLists)) {
         fs::remove_all(staging, error);
         return false;
     }

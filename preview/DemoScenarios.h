@@ -3,6 +3,7 @@
 #include "platform/foundation/Region.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +21,15 @@ public:
     static const std::vector<Scenario>& all();
     static bool knows(std::string_view id);
 
+    // Writes the demo's shared folder into a folder, every time relative to a moment; false when
+    // it could not. The program that hosts the preview has the one that `demo-folder` uses.
+    using WriteDemo = std::function<bool(const std::filesystem::path& folder, platform::Instant now,
+                                         const platform::Region& region)>;
+
     DemoScenarios(std::filesystem::path folder, const platform::Clock& clock,
-                  platform::Region region)
-        : folder_(std::move(folder)), clock_(&clock), region_(std::move(region)) {}
+                  platform::Region region, WriteDemo writeDemo)
+        : folder_(std::move(folder)), clock_(&clock), region_(std::move(region)),
+          writeDemo_(std::move(writeDemo)) {}
 
     const std::filesystem::path& folder() const { return folder_; }
 
@@ -36,6 +43,7 @@ private:
     std::filesystem::path folder_;
     const platform::Clock* clock_;
     platform::Region region_;
+    WriteDemo writeDemo_;
 };
 
 } // namespace serve

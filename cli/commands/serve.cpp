@@ -1,4 +1,5 @@
 #include "cli/Command.h"
+#include "cli/DemoFolder.h"
 #include "cli/Say.h"
 
 #include "bundle/LarkspinMacWidgets.h"
@@ -118,7 +119,7 @@ Exit runPreview(Context& context, const ServeOptions& options, std::size_t maxMe
         if (temporary->path().empty()) {
             std::cerr << "error: cannot make a temporary folder for the demo\n"
                          "hint: check that the temporary folder ($TMPDIR or /tmp) is writable\n";
-            return Exit::No;
+            return Exit::Failed;
         }
         // The shared folder sits inside our own folder, so that the "no folder" scenario can
         // remove it and a later one make it again.
@@ -126,7 +127,10 @@ Exit runPreview(Context& context, const ServeOptions& options, std::size_t maxMe
         std::filesystem::create_directory(shared);
         demoContainers = std::make_unique<platform::FixedGroupContainer>(shared);
         containers = demoContainers.get();
-        scenarios.emplace(shared, clock, context.region);
+        scenarios.emplace(
+            shared, clock, context.region,
+            [](const std::filesystem::path& dir, platform::Instant now,
+               const platform::Region& region) { return writeDemoFolder(dir, now, region); });
         scenarios->apply(serve::DemoScenarios::all().front().id, {});
     }
     larkspin::WidgetStore store(*containers, clock);
@@ -151,7 +155,7 @@ Exit runPreview(Context& context, const ServeOptions& options, std::size_t maxMe
         std::cerr << "error: " << error
                   << "\nhint: --port PORT picks another port, --port 0 any "
                      "free one\n";
-        return Exit::No;
+        return Exit::Failed;
     }
     desktop.start();
 
