@@ -64,10 +64,9 @@ Reply Reply::notStored(std::string_view reason, std::error_code cause) {
 }
 
 Desktop::Desktop(DesktopParts parts)
-    : parts_(std::move(parts)), schedule_(parts_.clock, parts_.host),
-      pictures_(keptPictures, keptPictureBytes), motion_(parts_.region.formats->locale()),
+    : parts_(std::move(parts)), drawer_(parts_.renderers), schedule_(parts_.clock, parts_.host),
+      pictures_(keptPictures, keptPictureBytes), motion_(parts_.renderers),
       strips_(keptStrips, keptStripBytes, stripsDrawnAtOnce), budget_(parts_.memoryBudget) {
-    drawForLocale(parts_.region.formats->locale());
     if (parts_.scenarios) scenario_ = DemoScenarios::all().front().id;
 }
 
@@ -237,8 +236,8 @@ std::shared_ptr<const DrawnWidget> Desktop::picture(const Shown& shown,
     platform::WidgetContent content =
         parts_.host.content(shown.widget.kind, shown.timeline.entries[shown.entry], environment);
     if (content.isEmpty()) return nullptr;
-    std::shared_ptr<const DrawnWidget> made = drawn ? drawWidget(content.node(), environment)
-                                                    : describeWidget(content.node(), environment);
+    std::shared_ptr<const DrawnWidget> made = drawn ? drawer_.draw(content.node(), environment)
+                                                    : drawer_.describe(content.node(), environment);
     pictures_.keep(key, made);
     return made;
 }
@@ -333,7 +332,7 @@ Reply Desktop::galleryImage(std::string_view kind, std::string_view family, std:
     const platform::EnvironmentValues environment = parts_.host.environment(*size, *colorScheme);
     platform::WidgetContent content = parts_.host.content(kind, *entry, environment);
     if (content.isEmpty()) return Reply::error(500, "the widget drew nothing");
-    return Reply{200, drawWidget(content.node(), environment)->png, "image/png"};
+    return Reply{200, drawer_.draw(content.node(), environment)->png, "image/png"};
 }
 
 Reply Desktop::add(std::string_view kind, std::string_view family) {
@@ -415,31 +414,28 @@ Reply Desktop::configure(std::string_view id, std::string_view place) {
 Reply Desktop::tap(std::string_view id, std::optional<long> entry, double x, double y) {
     std::optional<Shown> shown = resolve(id, entry);
     if (!shown) return Reply::error(404, "no such widget or entry");
-    platform::ui::Size size = familySize(shown->widget.family);
-    if (!(x >= 0 && y >= 0 && x <= size.width && y <= size.height))
-        return Reply::error(422, "the tap lies outside the widget");
-    // Tap targets come from the layout alone and do not depend on the colour scheme: nothing is
-    // drawn to find them.
-    const platform::EnvironmentValues environment =
-        parts_.host.environment(shown->widget.family, platform::ColorScheme::light);
-    platform::WidgetContent content =
-        parts_.host.content(shown->widget.kind, shown->timeline.entries[shown->entry], environment);
-    if (content.isEmpty()) return Reply::error(500, "the widget drew nothing");
-    platform::TapTarget target = targetAt(widgetRegions(content.node(), environment), {x, y});
-    platform::TapOutcome outcome;
+    using Tap = platform::Screen::Tap;
+    Tap tap;
     {
+        // One tap at a time, so that the store's last toggle is this tap's.
         std::lock_guard serial(tapMutex_);
-        outcome = parts_.host.tap(target);
-        if (std::optional<Reply> refused = unrecordedTick(target, outcome)) return *refused;
+        tap = parts_.screen.tap(shown->widget, shown->timeline.entries[shown->entry], {x, y});
+        if (tap.result == Tap::Result::routed)
+            if (std::optional<Reply> refused = unrecordedTick(tap.target, tap.outcome))
+                return *refused;
     }
-    PageJson answer = {{"outcome", platform::name(outcome)}};
-    if (outcome == platform::TapOutcome::openedURL && target.url) {
+    if (tap.result == Tap::Result::outside)
+        return Reply::error(422, "the tap lies outside the widget");
+    if (tap.result == Tap::Result::nothingDrawn)
+        return Reply::error(500, "the widget drew nothing");
+    PageJson answer = {{"outcome", platform::name(tap.outcome)}};
+    if (tap.outcome == platform::TapOutcome::openedURL && tap.target.url) {
         std::lock_guard lock(mutex_);
-        links_.push_back({milliseconds(parts_.clock.now()), *target.url, shown->widget.id});
+        links_.push_back({milliseconds(parts_.clock.now()), *tap.target.url, shown->widget.id});
         while (links_.size() > keptLinks)
             links_.pop_front();
     }
-    if (target.intent) answer["intent"] = target.intent->type;
+    if (tap.target.intent) answer["intent"] = tap.target.intent->type;
     feed_.publish();
     return Reply::json(200, dump(answer));
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/foundation/Region.h"
 #include "platform/foundation/SettableClock.h"
+#include "platform/host/Screen.h"
 #include "platform/host/WidgetHost.h"
+#include "platform/ui/render/ThreadRenderers.h"
 #include "preview/ChangeFeed.h"
 #include "preview/DemoScenarios.h"
 #include "preview/DesktopSchedule.h"
@@ -13,6 +15,7 @@
 #include "preview/PlacementFile.h"
 #include "preview/RecentStrips.h"
 #include "preview/SharedFileCache.h"
+#include "preview/WidgetDrawer.h"
 #include "store/WidgetStore.h"
 
 #include <atomic>
@@ -50,6 +53,10 @@ struct Reply {
 struct DesktopParts {
     platform::SettableClock& clock;
     platform::WidgetHost& host;
+    // The host's widgets as laid out on the screen, where taps are routed.
+    platform::Screen& screen;
+    // What lays out and draws on each thread; the screen's layouter too.
+    const platform::ui::ThreadRenderers& renderers;
     const larkspin::WidgetStore& store;
     platform::Region region;
     // The shared folder the host app writes (none: the platform gave none).
@@ -161,6 +168,7 @@ private:
                   std::string_view mode);
 
     DesktopParts parts_;
+    WidgetDrawer drawer_;
     ChangeFeed feed_;
     platform::WidgetHost::ListenerId listener_ = 0;
     DesktopSchedule schedule_;

@@ -1,12 +1,8 @@
 #pragma once
-#include "platform/host/TapTarget.h"
-#include "platform/host/WidgetFamily.h"
 #include "platform/ui/layout/Geometry.h"
 #include "platform/ui/render/HitRegion.h"
-#include "platform/ui/tree/Node.h"
 #include "preview/WidgetTexts.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,30 +20,5 @@ struct DrawnWidget {
     // The memory the picture holds, roughly: what a cache of pictures counts.
     std::size_t bytes() const;
 };
-
-// What a tap at a point hits among a widget's regions, as the desktop routes it.
-platform::TapTarget targetAt(const std::vector<platform::ui::HitRegion>& regions,
-                             platform::ui::Point point);
-
-// The locale the preview's texts are shaped for; set once, before the first picture is drawn.
-void drawForLocale(std::string locale);
-
-// The size of a widget of that family on the desktop, in points.
-platform::ui::Size familySize(platform::WidgetFamily family);
-
-// Where a widget's content takes taps at its family's size, from its layout alone.
-std::vector<platform::ui::HitRegion> widgetRegions(const platform::ui::NodePtr& content,
-                                                   const platform::EnvironmentValues& environment);
-
-// Lays out and draws a widget's content at its family's size in the colour scheme and layout
-// direction, as the host draws it on the desktop. Safe to call from several threads (they take
-// turns).
-std::shared_ptr<const DrawnWidget> drawWidget(const platform::ui::NodePtr& content,
-                                              const platform::EnvironmentValues& environment);
-
-// The same without the picture (`png` empty): its regions and texts from the layout alone, for
-// the page, which takes its pictures elsewhere.
-std::shared_ptr<const DrawnWidget> describeWidget(const platform::ui::NodePtr& content,
-                                                  const platform::EnvironmentValues& environment);
 
 } // namespace serve

@@ -2,7 +2,6 @@
 
 #include "platform/ui/render/ContactSheet.h"
 #include "platform/ui/render/TransitionCurve.h"
-#include "preview/ThreadRenderer.h"
 
 #include <algorithm>
 #include <iterator>
@@ -12,10 +11,6 @@
 namespace serve {
 
 namespace ui = platform::ui;
-
-const ui::WidgetRenderer& MotionPictures::renderer() const {
-    return threadRenderer(locale_);
-}
 
 MotionPictures::Picture MotionPictures::find(const Key& key) const {
     std::lock_guard lock(mutex_);

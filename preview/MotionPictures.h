@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/host/WidgetHost.h"
+#include "platform/ui/render/ThreadRenderers.h"
 #include "platform/ui/render/WidgetRenderer.h"
 
 #include <compare>
@@ -29,8 +30,9 @@ public:
     };
     using Picture = std::shared_ptr<const platform::ui::WidgetPicture>;
 
-    // Texts are shaped for `locale` (which CJK font, the language Pango shapes in).
-    explicit MotionPictures(std::string_view locale = {}) : locale_(locale) {}
+    // Drawn with the calling thread's renderer; the renderers outlive this.
+    explicit MotionPictures(const platform::ui::ThreadRenderers& renderers)
+        : renderers_(renderers) {}
 
     Picture find(const Key& key) const;
     // Draws the content for the key's environment and keeps it.
@@ -53,13 +55,12 @@ public:
     static constexpr std::size_t kept = 96;
 
 private:
-    // Drawn with the calling thread's renderer (ThreadRenderer.h).
-    const platform::ui::WidgetRenderer& renderer() const;
+    const platform::ui::WidgetRenderer& renderer() const { return renderers_.forThisThread(); }
 
     mutable std::mutex mutex_; // guards the pictures
     std::map<Key, Picture> pictures_;
     std::deque<Key> order_;
-    std::string locale_;
+    const platform::ui::ThreadRenderers& renderers_;
 };
 
 } // namespace serve

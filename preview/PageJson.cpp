@@ -3,7 +3,6 @@
 #include "intents/ReminderPlaceQuery.h"
 #include "preview/ClockPresets.h"
 #include "preview/Desktop.h"
-#include "preview/DrawnWidget.h"
 #include "preview/RegionWords.h"
 #include "preview/SharedFileNotes.h"
 #include "preview/TimelineStory.h"
@@ -80,7 +79,7 @@ PageJson widgetJson(const DesktopParts& parts, const DesktopNews& news,
     platform::WidgetHost& host = parts.host;
     const platform::WidgetConfiguration* configuration = host.configuration(placed.kind);
     std::optional<platform::HostedTimeline> timeline = host.timeline(placed.id);
-    platform::ui::Size size = familySize(placed.family);
+    platform::ui::Size size = parts.screen.sizeOf(placed.family);
     auto generation = news.generations.find(placed.id);
     PageJson widget = {
         {"id", std::to_string(placed.id)},

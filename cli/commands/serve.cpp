@@ -5,7 +5,9 @@
 #include "bundle/LarkspinMacWidgets.h"
 #include "intents/RegisterIntents.h"
 #include "model/Configuration.h"
+#include "platform/host/Screen.h"
 #include "platform/host/WidgetHost.h"
+#include "platform/ui/render/ThreadRenderers.h"
 #include "preview/DemoScenarios.h"
 #include "preview/Desktop.h"
 #include "preview/PreviewServer.h"
@@ -146,8 +148,12 @@ Exit runPreview(Context& context, const ServeOptions& options, std::size_t maxMe
 
     std::optional<serve::PlacementFile> placements;
     if (auto location = serve::PlacementFile::defaultLocation()) placements.emplace(*location);
-    serve::Desktop desktop({clock, host, store, context.region, folder, placements,
-                            std::move(scenarios), options.openLinks, files, maxMemory});
+    // The renderers lay out and draw for the page on each thread, and size the widgets and tell
+    // what a tap hits for the screen.
+    platform::ui::ThreadRenderers renderers(context.region.formats->locale());
+    platform::Screen screen(host, renderers);
+    serve::Desktop desktop({clock, host, screen, renderers, store, context.region, folder,
+                            placements, std::move(scenarios), options.openLinks, files, maxMemory});
     serve::PreviewServer server(desktop);
     std::string error;
     std::optional<int> port = server.bind(options.host, options.port, error);
