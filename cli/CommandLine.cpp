@@ -153,29 +153,42 @@ CommandLine::CommandLine(const AddGlobals& addGlobals)
         option->group("Global options");
     nameValues(app_);
 
+    // Every command is named at once (for help, suggestions and mistakes); its options are added
+    // only when a line names it (setUp), as building them all is most of a run's start.
     for (const Command& command : commands()) {
         CLI::App* sub = app_.add_subcommand(command.name, command.help);
         sub->group("Commands");
         sub->fallthrough(); // global options may stand after the command too
-        auto handler = command.setup(*sub);
-        sub->callback([this, handler] { run_ = handler; });
-        nameValues(*sub);
+        // The footer is written only when help is asked for. CLI11 puts a line break after it.
+        sub->footer([this, &command] {
+            std::string details = command.details ? "\n" + std::string(command.details) + "\n" : "";
+            std::string footer = details + examplesText(command.examples) + globalOptionsText(app_);
+            if (!footer.empty() && footer.back() == '\n') footer.pop_back();
+            return footer;
+        });
     }
     CLI::App* help = app_.add_subcommand("help", "Tells about one command: help COMMAND");
     help->group("Commands");
     help->add_option("COMMAND", helpTopic_, "The command to tell about");
     nameValues(*help);
 
-    const std::string globals = globalOptionsText(app_);
-    for (const Command& command : commands()) {
-        std::string details = command.details ? "\n" + std::string(command.details) + "\n" : "";
-        app_.get_subcommand(command.name)
-            ->footer(details + examplesText(command.examples) + globals);
-    }
     app_.footer(
         examplesText({"timeline today", "--now 2026-12-12T10:00:00+01:00 entry comingUp",
                       "render today --family small --out today.png", "--folder ~/demo check"}) +
         "\n" + program + " help COMMAND tells about one command; man " + program + " tells all.\n");
+}
+
+void CommandLine::setUp(const Command& command) {
+    CLI::App* sub = app_.get_subcommand(command.name);
+    if (!setUp_.insert(sub).second) return;
+    auto handler = command.setup(*sub);
+    sub->callback([this, handler] { run_ = handler; });
+    nameValues(*sub);
+}
+
+void CommandLine::setUpAll() {
+    for (const Command& command : commands())
+        setUp(command);
 }
 
 std::vector<std::string> CommandLine::withHelpAsOption(std::vector<std::string> words) const {
@@ -196,6 +209,10 @@ std::vector<std::string> CommandLine::withHelpAsOption(std::vector<std::string> 
 }
 
 std::optional<Exit> CommandLine::parse(const std::vector<std::string>& words) {
+    // A word that names a command may be the command (or an option's value, which costs only
+    // that command's options).
+    for (const std::string& word : words)
+        if (const Command* command = commandNamed(word)) setUp(*command);
     if (words.empty()) {
         std::cerr << app_.help();
         return Exit::Usage;

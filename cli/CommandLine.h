@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ public:
     // parsing, so that the drawing program, which gets the line as given, answers `help render`.
     std::vector<std::string> withHelpAsOption(std::vector<std::string> words) const;
 
+    // Adds every command's options, for what tells of them all (the man page, completions);
+    // parse adds those of the commands its line names.
+    void setUpAll();
+
     const CLI::App& app() const { return app_; }
     const Globals& globals() const { return globals_; }
     Exit run(Context& context) const { return run_(context); }
@@ -34,11 +39,13 @@ private:
                                 const std::vector<std::string>& words);
     // The option a word names ("--port", "--port=80"): the command's own, else a global one.
     const CLI::Option* optionNamed(const CLI::App* command, std::string_view word) const;
+    void setUp(const Command& command);
 
     CLI::App app_;
     Globals globals_;
     std::function<Exit(Context&)> run_;
     std::string helpTopic_;
+    std::set<const CLI::App*> setUp_; // the commands whose options are added
 };
 
 // The commands of the parser, in table order, leaving out those hidden from people.

@@ -35,7 +35,10 @@ void rememberArguments(const std::vector<std::string>& words) __attribute__((wea
 int main(int argc, char** argv) {
     CommandLine line(addGlobals);
     std::vector<std::string> words = line.withHelpAsOption({argv + 1, argv + argc});
-    if (words.size() == 2 && words[0] == "--generate") return printDocument(line.app(), words[1]);
+    if (words.size() == 2 && words[0] == "--generate") {
+        line.setUpAll();
+        return printDocument(line.app(), words[1]);
+    }
     if (rememberArguments) rememberArguments(words);
     if (auto done = line.parse(words)) return int(*done);
     askForJson(line.globals().json);

@@ -112,6 +112,11 @@ public:
     Reply modeImage(std::string_view id, std::optional<long> entry,
                     std::optional<std::uint64_t> generation, std::string_view scheme,
                     std::string_view mode);
+    // The entry's picture in a rendering mode as a tap on each of its ticks would leave it: the
+    // page shows a tapped tick's box from it at once, the box the next entry draws.
+    Reply tappedImage(std::string_view id, std::optional<long> entry,
+                      std::optional<std::uint64_t> generation, std::string_view scheme,
+                      std::string_view mode);
     // The move from an earlier picture the page showed to an entry's, as a strip of frames.
     Reply transitionStrip(std::string_view id, long fromEntry, std::uint64_t fromGeneration,
                           std::optional<long> entry, std::optional<std::uint64_t> generation,
@@ -162,6 +167,15 @@ private:
     std::variant<ShownPicture, Reply> shownPicture(std::string_view id, std::optional<long> entry,
                                                    std::string_view scheme, bool drawn);
     std::uint64_t generationOf(platform::WidgetId widget) const;
+    struct ModeShown {
+        Shown shown;
+        platform::ui::Environment environment;
+    };
+    // The entry asked for, drawn in the scheme and mode asked for; a refusal when any is wrong.
+    std::variant<ModeShown, Reply> modeShown(std::string_view id, std::optional<long> entry,
+                                             std::optional<std::uint64_t> generation,
+                                             platform::ui::ColorScheme scheme,
+                                             platform::ui::WidgetRenderingMode mode);
     std::variant<MotionPictures::Picture, Reply>
     motionPicture(std::string_view id, std::optional<long> entry,
                   std::optional<std::uint64_t> generation, std::string_view scheme,

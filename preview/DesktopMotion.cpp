@@ -1,5 +1,6 @@
 // The page's pictures in the desktop's rendering modes and the moves between entries.
 #include "preview/Desktop.h"
+#include "timeline/TappedEntry.h"
 
 namespace serve {
 
@@ -12,6 +13,19 @@ std::optional<ui::WidgetRenderingMode> modeNamed(std::string_view mode) {
 }
 
 } // namespace
+
+std::variant<Desktop::ModeShown, Reply> Desktop::modeShown(std::string_view id,
+                                                           std::optional<long> entry,
+                                                           std::optional<std::uint64_t> generation,
+                                                           ui::ColorScheme scheme,
+                                                           ui::WidgetRenderingMode mode) {
+    std::optional<Shown> shown = resolve(id, entry);
+    if (!shown || (generation && *generation != shown->generation))
+        return Reply::error(404, "no such widget or entry");
+    ui::Environment environment =
+        ui::environmentFor(shown->widget.family, scheme, mode, parts_.host.layoutDirection());
+    return ModeShown{std::move(*shown), std::move(environment)};
+}
 
 std::variant<MotionPictures::Picture, Reply>
 Desktop::motionPicture(std::string_view id, std::optional<long> entry,
@@ -29,18 +43,37 @@ Desktop::motionPicture(std::string_view id, std::optional<long> entry,
         if (auto kept = motion_.find(
                 {*widget, *generation, std::size_t(*entry), *colorScheme, *renderingMode}))
             return kept;
-    std::optional<Shown> shown = resolve(id, entry);
-    if (!shown || (generation && *generation != shown->generation))
-        return Reply::error(404, "no such widget or entry");
-    MotionPictures::Key key{shown->widget.id, shown->generation, shown->entry, *colorScheme,
+    auto found = modeShown(id, entry, generation, *colorScheme, *renderingMode);
+    if (Reply* refused = std::get_if<Reply>(&found)) return std::move(*refused);
+    const auto& [shown, environment] = std::get<ModeShown>(found);
+    MotionPictures::Key key{shown.widget.id, shown.generation, shown.entry, *colorScheme,
                             *renderingMode};
     if (auto kept = motion_.find(key)) return kept;
-    const ui::Environment environment = ui::environmentFor(
-        shown->widget.family, *colorScheme, *renderingMode, parts_.host.layoutDirection());
     platform::WidgetContent content =
-        parts_.host.content(shown->widget.kind, shown->timeline.entries[shown->entry], environment);
+        parts_.host.content(shown.widget.kind, shown.timeline.entries[shown.entry], environment);
     if (content.isEmpty()) return Reply::error(500, "the widget drew nothing");
     return motion_.draw(key, content.node(), environment);
+}
+
+Reply Desktop::tappedImage(std::string_view id, std::optional<long> entry,
+                           std::optional<std::uint64_t> generation, std::string_view scheme,
+                           std::string_view mode) {
+    if (auto refused = overBudget()) return *refused;
+    auto colorScheme = ui::colorSchemeNamed(scheme);
+    if (!colorScheme) return Reply::error(400, "scheme must be light or dark");
+    auto renderingMode = modeNamed(mode);
+    if (!renderingMode) return Reply::error(400, "mode must be fullColor, accented or vibrant");
+    auto found = modeShown(id, entry, generation, *colorScheme, *renderingMode);
+    if (Reply* refused = std::get_if<Reply>(&found)) return std::move(*refused);
+    const auto& [shown, environment] = std::get<ModeShown>(found);
+    const auto* larkspinEntry = shown.timeline.entries[shown.entry].as<larkspin::LarkspinEntry>();
+    if (!larkspinEntry) return Reply::error(404, "the entry has no ticks to tap");
+    platform::HostedEntry tapped =
+        platform::HostedEntry::of(larkspin::everyTickTapped(*larkspinEntry));
+    platform::WidgetContent content = parts_.host.content(shown.widget.kind, tapped, environment);
+    if (content.isEmpty()) return Reply::error(500, "the widget drew nothing");
+    // Not kept: the page asks for it once for each entry it shows, and the browser keeps it.
+    return Reply{200, motion_.png(motion_.drawAlone(content.node(), environment)), "image/png"};
 }
 
 Reply Desktop::modeImage(std::string_view id, std::optional<long> entry,

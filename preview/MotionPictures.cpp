@@ -18,10 +18,14 @@ MotionPictures::Picture MotionPictures::find(const Key& key) const {
     return found == pictures_.end() ? nullptr : found->second;
 }
 
+MotionPictures::Picture MotionPictures::drawAlone(const ui::NodePtr& content,
+                                                  const ui::Environment& environment) const {
+    return std::make_shared<const ui::WidgetPicture>(renderer().render(content, environment));
+}
+
 MotionPictures::Picture MotionPictures::draw(const Key& key, const ui::NodePtr& content,
                                              const ui::Environment& environment) {
-    auto picture =
-        std::make_shared<const ui::WidgetPicture>(renderer().render(content, environment));
+    Picture picture = drawAlone(content, environment);
     std::lock_guard lock(mutex_);
     if (pictures_.emplace(key, picture).second) order_.push_back(key);
     while (order_.size() > kept) {

@@ -39,6 +39,10 @@ public:
     Picture draw(const Key& key, const platform::ui::NodePtr& content,
                  const platform::ui::Environment& environment);
 
+    // Draws the content without keeping it.
+    Picture drawAlone(const platform::ui::NodePtr& content,
+                      const platform::ui::Environment& environment) const;
+
     // Lets go of every picture but the last kept of each widget, scheme and mode: the one the
     // page shows, which a move may still start from.
     void keepOnlyLatest();

@@ -51,6 +51,16 @@ HttpResponse motionPicture(Desktop& desktop, const HttpRequest& request, std::st
                   generation.has_value());
 }
 
+HttpResponse tappedPicture(Desktop& desktop, const HttpRequest& request, std::string_view id) {
+    std::string bad;
+    auto entry = number<long>(request, "entry", bad);
+    auto generation = number<std::uint64_t>(request, "g", bad);
+    if (!bad.empty()) return answer(badNumber(bad), false);
+    return answer(desktop.tappedImage(id, entry, generation, text(request, "scheme", "light"),
+                                      text(request, "mode", "fullColor")),
+                  generation.has_value());
+}
+
 HttpResponse transitionStrip(Desktop& desktop, const HttpRequest& request, std::string_view id) {
     std::string bad;
     auto from = number<long>(request, "from", bad);

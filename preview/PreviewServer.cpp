@@ -274,6 +274,10 @@ void PreviewServer::routes() {
         [this](const HttpRequest& request, const std::smatch& match) {
             return motionPicture(desktop_, request, match[1].str());
         });
+    add("GET", R"(/api/widgets/([^/]+)/tapped)", true,
+        [this](const HttpRequest& request, const std::smatch& match) {
+            return tappedPicture(desktop_, request, match[1].str());
+        });
     add("GET", R"(/api/widgets/([^/]+)/transition)", true,
         [this](const HttpRequest& request, const std::smatch& match) {
             return transitionStrip(desktop_, request, match[1].str());

@@ -106,6 +106,12 @@ Exit runPreview(Context& context, const ServeOptions& options, std::size_t maxMe
     // The server's many threads would each get an allocator arena of their own, and memory freed
     // in one is not reused by the others: a few shared arenas keep the memory flat under load.
     ::mallopt(M_ARENA_MAX, 2);
+    // Pictures and strips are large and short-lived. By default the allocator raises its mmap
+    // threshold each time one is freed, so later ones come from an arena's top, which only shrinks
+    // past a threshold raised along with it and which trimming does not reach: a peak of drawing
+    // would stay resident for good. Fixed thresholds hand such buffers back as soon as they go.
+    ::mallopt(M_MMAP_THRESHOLD, 256 << 10);
+    ::mallopt(M_TRIM_THRESHOLD, 1 << 20);
     platform::SystemClock realClock;
     platform::SettableClock clock(realClock);
     // --now starts the preview's clock at that moment, running on from there.

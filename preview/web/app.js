@@ -486,7 +486,56 @@ function drawHits(figure, widget, view) {
     if (region.pressed === undefined) button.removeAttribute("aria-pressed");
     else button.setAttribute("aria-pressed", String(region.pressed));
   });
-  if (!awaiting) hits.querySelectorAll(".awaiting").forEach((button) => button.classList.remove("awaiting"));
+  if (!awaiting) {
+    hits.querySelectorAll(".awaiting").forEach((button) => button.classList.remove("awaiting"));
+    // The tapped box stays until the new entry's picture is at rest under it: then both are alike.
+    if (!pictureMoving(figure)) removeTappedLooks(figure);
+    else figure.addEventListener("picturesettled", () => {
+      if (!page.tapped.has(widget.id)) removeTappedLooks(figure);
+    }, { once: true });
+  }
+  if (view.regions.some((region) => region.pressed !== undefined)) loadTappedLook(figure, widget, view);
+}
+
+// The picture a tapped tick takes its box from, loaded before any tap so that the box shows at once.
+function loadTappedLook(figure, widget, view) {
+  const url = tappedPictureUrl(widget.id, view.entry, generationOfView(view), page.scheme, shownMode());
+  if (figure.tappedLook && figure.tappedLook.url === url) return;
+  const look = { url, ready: false, image: null };
+  figure.tappedLook = look;
+  decodedImage(url).then((image) => {
+    look.image = image;
+    look.ready = !!image;
+  });
+}
+
+// Shows over a tapped tick its box as the next entry draws it. Without that picture at hand
+// (another mode or scheme since, or the server slow), the drawn box stands until the next
+// entry comes: one look either way.
+function showTappedLook(figure, button) {
+  button.querySelector(".tick-look")?.remove();
+  const widget = page.state.widgets.find((w) => w.id === figure.dataset.id);
+  const view = page.views.get(figure.dataset.id);
+  const look = figure.tappedLook;
+  if (!widget || !view || !look || !look.ready) return;
+  if (look.url !== tappedPictureUrl(widget.id, view.entry, generationOfView(view), page.scheme, shownMode())) return;
+  const region = button.region;
+  const clip = document.createElement("span");
+  clip.className = "tick-look";
+  clip.setAttribute("aria-hidden", "true");
+  // The loaded image itself shows in the very next frame; a copy (two ticks tapped at once) may
+  // take a frame longer, during which the drawn box stands.
+  const image = look.image.isConnected ? look.image.cloneNode() : look.image;
+  image.alt = "";
+  image.style.width = `${(widget.width / region.width) * 100}%`;
+  image.style.left = `${(-region.x / region.width) * 100}%`;
+  image.style.top = `${(-region.y / region.height) * 100}%`;
+  clip.append(image);
+  button.append(clip);
+}
+
+function removeTappedLooks(figure) {
+  figure.querySelectorAll(".tick-look").forEach((look) => look.remove());
 }
 
 function drawTimeline() {
@@ -553,8 +602,8 @@ async function tap(id, x, y) {
   }
 }
 
-// A tap on a region. A tick answers at once with the box it will show (pressed or not) and its
-// new name; the drawn entry follows when the server has it. The outcome is announced.
+// A tap on a region. A tick answers at once with the box the next entry draws (pressed or not)
+// and its new name; the drawn entry follows when the server has it. The outcome is announced.
 async function tapRegion(figure, button, x, y) {
   const region = button.region;
   const id = figure.dataset.id;
@@ -565,8 +614,13 @@ async function tapRegion(figure, button, x, y) {
     const pressed = button.getAttribute("aria-pressed") !== "true";
     button.setAttribute("aria-pressed", String(pressed));
     button.setAttribute("aria-label", pressed ? region.labelAfterTap : region.label);
-    if (region.pressed === pressed) button.classList.remove("awaiting");
-    else button.classList.add("awaiting");
+    if (region.pressed === pressed) {
+      button.classList.remove("awaiting");
+      button.querySelector(".tick-look")?.remove();
+    } else {
+      button.classList.add("awaiting");
+      showTappedLook(figure, button);
+    }
     const view = page.views.get(id);
     const generation = view ? view.generation : -1;
     page.tapped.set(id, generation);
@@ -583,6 +637,7 @@ async function tapRegion(figure, button, x, y) {
     if (toggles) {
       page.tapped.delete(id);
       button.classList.remove("awaiting");
+      button.querySelector(".tick-look")?.remove();
       button.setAttribute("aria-label", before.label);
       if (before.pressed === null) button.removeAttribute("aria-pressed");
       else button.setAttribute("aria-pressed", before.pressed);

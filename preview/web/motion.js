@@ -29,6 +29,24 @@ function modePictureUrl(id, entry, generation, scheme, mode) {
     `&scheme=${scheme}&mode=${mode}`;
 }
 
+// The entry's picture as a tap on each of its ticks would leave it: a tapped tick shows its box
+// from it at once, the box the next entry draws.
+function tappedPictureUrl(id, entry, generation, scheme, mode) {
+  return `/api/widgets/${encodeURIComponent(id)}/tapped?entry=${entry}&g=${generation}` +
+    `&scheme=${scheme}&mode=${mode}`;
+}
+
+// Tells the page that the widget's picture is at rest on the entry it shows: no move playing.
+function pictureSettled(figure) {
+  figure.dispatchEvent(new CustomEvent("picturesettled"));
+}
+
+// Whether a move is playing or a new picture is on its way.
+function pictureMoving(figure) {
+  return !!figure.querySelector(".widget-motion") ||
+    !!(figure.shownPicture && figure.shownPicture.url !== figure.querySelector(".widget-image").dataset.src);
+}
+
 // An image, loaded and decoded, so that showing it never shows half a picture; null on failure.
 async function decodedImage(url) {
   const image = new Image();
@@ -100,7 +118,10 @@ function playStrip(figure, strip, img, url) {
     img.src = url;
     img.dataset.src = url;
     try { await img.decode(); } catch { /* shown as it is */ }
-    requestAnimationFrame(() => canvas.remove());
+    requestAnimationFrame(() => {
+      canvas.remove();
+      pictureSettled(figure);
+    });
   };
   requestAnimationFrame(step);
 }
@@ -141,13 +162,17 @@ async function showPicture(figure, widget, view) {
     return;
   }
   if (!(await picture)) {
-    if (figure.shownPicture === next) figure.shownPicture = before;
+    if (figure.shownPicture === next) {
+      figure.shownPicture = before;
+      pictureSettled(figure);
+    }
     return;
   }
   if (figure.shownPicture !== next) return;
   stopMotion(figure);
   img.src = url;
   img.dataset.src = url;
+  pictureSettled(figure);
 }
 
 // Every entry of the selected widget's timeline as a small picture with its date and causes.

@@ -296,6 +296,66 @@ try {
       `${blended.length} of ${during.length} sampled frames are not one drawn frame`);
   });
 
+  await check("a tick's box has one look from the tap to the settle, in a screencast of the page", async () => {
+    const tick = ticksOf(today).first();
+    await waitFor("the tick unpressed", async () => (await tick.getAttribute("aria-pressed")) === "false", 8000);
+    // The page loads the tapped look of every entry it shows, before any tap.
+    await waitFor("the tapped look at hand", () =>
+      today.evaluate((figure) => !!(figure.tappedLook && figure.tappedLook.ready)));
+    await tick.hover();
+    const box = await tick.boundingBox();
+    const viewport = await page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
+    const cdp = await context.newCDPSession(page);
+    const frames = [];
+    cdp.on("Page.screencastFrame", ({ data, sessionId }) => {
+      frames.push(data);
+      cdp.send("Page.screencastFrameAck", { sessionId }).catch(() => {});
+    });
+    await cdp.send("Page.startScreencast", {
+      format: "png", everyNthFrame: 1, maxWidth: viewport.width, maxHeight: viewport.height,
+    });
+    await page.waitForTimeout(300);
+    const before = frames.length;
+    await tick.click();
+    // Until the move to the ticked entry is over: well before the row leaves, 3 s after the tap.
+    const settled = () => today.evaluate((figure) => {
+      const tick = figure.querySelector(".hit[data-intent]");
+      return tick && tick.getAttribute("aria-pressed") === "true" && !figure.querySelector(".widget-motion") &&
+        !figure.querySelector(".tick-look") && figure.shownPicture.url === figure.querySelector(".widget-image").dataset.src;
+    });
+    await waitFor("the ticked entry at rest", settled, 2800);
+    await page.waitForTimeout(100);
+    await cdp.send("Page.stopScreencast");
+    await cdp.detach();
+    expect(before > 0 && frames.length - before >= 3, `the screencast has frames: ${before}, ${frames.length}`);
+    // The box's pixels in every frame, compared as looks: a look is the same when the pixels
+    // differ by less than a rounding. Decoded in a blank page, which no content policy binds.
+    const scratch = await context.newPage();
+    const looks = await scratch.evaluate(async ({ frames, box, width }) => {
+      const canvas = document.createElement("canvas");
+      const context = canvas.getContext("2d", { willReadFrequently: true });
+      const shown = [];
+      for (const data of frames) {
+        const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
+        const scale = image.width / width;
+        const [x, y, w, h] = [box.x, box.y, box.width, box.height].map((v) => Math.round(v * scale));
+        canvas.width = w;
+        canvas.height = h;
+        context.drawImage(image, x, y, w, h, 0, 0, w, h);
+        shown.push(Array.from(context.getImageData(0, 0, w, h).data));
+      }
+      const alike = (a, b) => a.reduce((sum, v, i) => sum + Math.abs(v - b[i]), 0) / a.length < 2;
+      const sequence = [];
+      for (const pixels of shown)
+        if (!sequence.length || !alike(sequence[sequence.length - 1].pixels, pixels))
+          sequence.push({ pixels, frames: 1 });
+        else sequence[sequence.length - 1].frames++;
+      return sequence.map((look) => look.frames);
+    }, { frames: frames.slice(before - 1), box, width: viewport.width });
+    await scratch.close();
+    expect(looks.length === 2, `the box had ${looks.length} looks from the tap to the settle (frames of each: ${looks})`);
+  });
+
   await check("the mode switch and a window in front redraw the widgets in the desktop's modes", async () => {
     const modeOf = () => today.evaluate((figure) =>
       new URL(figure.querySelector(".widget-image").src).searchParams.get("mode"));

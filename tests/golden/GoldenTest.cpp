@@ -141,10 +141,12 @@ TEST_P(Golden, TreesLayoutsAndDisplayListsAreAsKept) {
 }
 
 // The demo folder; one with no files at all; a day of many reminders and meetings; a reminder
-// ticked a second ago, still shown; titles and names longer than any row.
+// ticked a second ago, still shown; titles and names longer than any row; titles that mix
+// scripts and directions (Arabic, Hebrew, Devanagari, Thai, Greek, Cyrillic) with emoji, which
+// the kept fonts lack and so show as missing glyphs.
 INSTANTIATE_TEST_SUITE_P(Fixtures, Golden,
                          ::testing::Values("demo", "empty", "busy-day", "lingering-tick",
-                                           "long-titles"),
+                                           "long-titles", "many-scripts"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::erase(name, '-');

@@ -253,8 +253,15 @@ TEST_F(WidgetStoreTest, ConcurrentTogglesLoseNoTick) {
         if (child == 0) {
             platform::SystemClock systemClock;
             WidgetStore store(containers, systemClock);
-            for (int i = 0; i < ticksEach; ++i)
-                store.toggle("p" + std::to_string(p) + "-" + std::to_string(i));
+            // A toggle that waited too long for the lock says so (busy) and records nothing:
+            // asked again, as a person would tap again. Any other "no" is a lost tick.
+            for (int i = 0; i < ticksEach; ++i) {
+                TickOutcome outcome;
+                do {
+                    outcome = store.toggle("p" + std::to_string(p) + "-" + std::to_string(i));
+                } while (outcome.error == std::errc::device_or_resource_busy);
+                if (outcome.result != TickOutcome::Result::ticked) ::_exit(1);
+            }
             ::_exit(0);
         }
         children.push_back(child);

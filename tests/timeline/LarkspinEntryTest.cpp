@@ -1,4 +1,5 @@
 #include "TimelineFixture.h"
+#include "timeline/TappedEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,27 @@ TEST(Ticks, ACompletedReminderIsHiddenEvenWhileItsTickLingers) {
     builder.place = "list";
     EXPECT_TRUE(builder.build().rows().empty());
     EXPECT_EQ(builder.build().count(), 0);
+}
+
+// What a tap on each shown tick would leave: a lingering tick undone, a plain one ticked at the
+// entry's moment; ticks of reminders not shown, and the entry itself, stay as they were.
+TEST(Ticks, EveryTickTappedFlipsEachShownTickOnItsOwn) {
+    SnapshotBuilder snapshot;
+    snapshot.reminder("plain", ten.adding(-hour));
+    snapshot.reminder("lingering", ten.adding(-hour));
+    snapshot.reminder("later", ten.adding(48 * hour));
+    EntryBuilder builder{ten, snapshot.build()};
+    builder.ticks = {{"lingering", ms(ten.adding(-1))}, {"later", ms(ten.adding(-1))}};
+    LarkspinEntry entry = builder.build();
+    ASSERT_EQ(ids(entry.rows()), (Strings{"plain", "lingering"}));
+
+    LarkspinEntry tapped = everyTickTapped(entry);
+    EXPECT_TRUE(tapped.lingering("plain"));
+    EXPECT_FALSE(tapped.lingering("lingering"));
+    EXPECT_EQ(*tapped.ticks, (TickTable{{"later", ms(ten.adding(-1))}, {"plain", ms(ten)}}));
+    EXPECT_EQ(ids(tapped.rows()), ids(entry.rows())) << "the rows stay where they are";
+    EXPECT_FALSE(entry.lingering("plain"));
+    EXPECT_TRUE(entry.lingering("lingering"));
 }
 
 TEST(Lists, RowsFollowTheListsIdsAndPreferRecordsFromMore) {
