@@ -65,7 +65,7 @@ Reply Reply::notStored(std::string_view reason, std::error_code cause) {
 
 Desktop::Desktop(DesktopParts parts)
     : parts_(std::move(parts)), drawer_(parts_.renderers), schedule_(parts_.clock, parts_.host),
-      pictures_(keptPictures, keptPictureBytes), motion_(parts_.renderers),
+      pictures_(pictureCache(keptPictures, keptPictureBytes)), motion_(parts_.renderers),
       strips_(keptStrips, keptStripBytes, stripsDrawnAtOnce), budget_(parts_.memoryBudget) {
     if (parts_.scenarios) scenario_ = DemoScenarios::all().front().id;
 }
@@ -229,7 +229,7 @@ std::optional<Desktop::Shown> Desktop::resolve(std::string_view id, std::optiona
 std::shared_ptr<const DrawnWidget> Desktop::picture(const Shown& shown,
                                                     platform::ColorScheme scheme, bool drawn) {
     PictureKey key{shown.widget.id, shown.generation, shown.entry, scheme};
-    std::shared_ptr<const DrawnWidget> kept = pictures_.find(key);
+    std::shared_ptr<const DrawnWidget> kept = pictures_.find(key).value_or(nullptr);
     if (kept && (!drawn || !kept->png.empty())) return kept;
     const platform::EnvironmentValues environment =
         parts_.host.environment(shown.widget.family, scheme);
@@ -238,7 +238,7 @@ std::shared_ptr<const DrawnWidget> Desktop::picture(const Shown& shown,
     if (content.isEmpty()) return nullptr;
     std::shared_ptr<const DrawnWidget> made = drawn ? drawer_.draw(content.node(), environment)
                                                     : drawer_.describe(content.node(), environment);
-    pictures_.keep(key, made);
+    if (made) pictures_.keep(key, made);
     return made;
 }
 
