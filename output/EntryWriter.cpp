@@ -296,8 +296,7 @@ public:
         }
         for (std::uint32_t i = 0; i < snapshotMeetings_.size(); ++i) {
             const WidgetMeeting& meeting = snapshotMeetings_[i];
-            meetingMoments_.push_back(
-                {platform::Instant::fromMilliseconds(meeting.start).adding(-600), i});
+            meetingMoments_.push_back({meeting.soonFrom(), i});
             meetingMoments_.push_back({platform::Instant::fromMilliseconds(meeting.end), i});
         }
         // A moment before the first entry or after the last is never between two of them.

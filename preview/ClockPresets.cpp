@@ -30,12 +30,11 @@ std::vector<ClockPreset> clockPresets(const larkspin::WidgetStore& store,
     if (larkspin::SnapshotRef snapshot = store.snapshot(); snapshot && snapshot->meetings) {
         const larkspin::WidgetMeeting* next = nullptr;
         for (const larkspin::WidgetMeeting& meeting : *snapshot->meetings) {
-            platform::Instant start = platform::Instant::fromMilliseconds(meeting.start);
-            if (start.adding(-600) > now && (!next || meeting.start < next->start)) next = &meeting;
+            if (meeting.soonFrom() > now && (!next || meeting.start < next->start)) next = &meeting;
         }
         if (next)
-            presets.push_back({"10 min before “" + std::string(next->title) + "”",
-                               platform::Instant::fromMilliseconds(next->start).adding(-600)});
+            presets.push_back(
+                {"10 min before “" + std::string(next->title) + "”", next->soonFrom()});
     }
 
     if (auto change = nextDaylightSavingDay(calendar, now))

@@ -484,7 +484,7 @@ Reply Desktop::scenario(std::string_view name) {
     std::vector<std::string> lists;
     for (const platform::PlacedWidget& widget : parts_.host.widgets()) {
         auto place = widget.configuration.find("place");
-        if (place != widget.configuration.end() && place->second != "today")
+        if (place != widget.configuration.end() && place->second != larkspin::WidgetPlace::todayId)
             lists.push_back(place->second);
     }
     if (!DemoScenarios::knows(name)) return Reply::error(404, "no such scenario");

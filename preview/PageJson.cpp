@@ -40,7 +40,9 @@ std::optional<std::string> placeName(const DesktopParts& parts,
                                      const platform::PlacedWidget& widget) {
     larkspin::ReminderPlaceQuery query(parts.store, parts.locality);
     auto place = widget.configuration.find("place");
-    std::string id = place == widget.configuration.end() ? "today" : place->second;
+    std::string id = place == widget.configuration.end()
+                         ? std::string(larkspin::WidgetPlace::todayId)
+                         : place->second;
     std::vector<larkspin::ReminderPlaceEntity> found = query.entities({id});
     if (found.empty()) return std::nullopt;
     return found.front().name;

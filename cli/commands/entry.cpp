@@ -25,7 +25,8 @@ std::function<Exit(Context&)> setupEntry(CLI::App& sub) {
         if (!checkWidgetOptions("entry", *options)) return Exit::Usage;
         noteUnusedFiles(*context.store, "entry");
         larkspin::LarkspinTimeline timelines(*context.store, context.locality);
-        auto entry = timelines.now(options->preview, options->place.value_or("today"));
+        auto entry = timelines.now(
+            options->preview, options->place.value_or(std::string(larkspin::WidgetPlace::todayId)));
         if (forPeople()) {
             printEntryTable(std::cout, entry);
         } else {

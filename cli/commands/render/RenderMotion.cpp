@@ -170,7 +170,7 @@ Exit renderSheet(Context& context, const MotionRequest& request,
     larkspin::LarkspinTimeline timelines(*context.store, context.locality);
     // The plan's ids point into the explained entries' files: keep them while it is read.
     const larkspin::ExplainedTimeline explained =
-        timelines.explain(request.place.value_or("today"));
+        timelines.explain(request.place.value_or(std::string(larkspin::WidgetPlace::todayId)));
     const larkspin::EntryDatePlan& plan = explained.plan;
     // The first entry is the request's own moment: the plan's first date, whose clock may have
     // moved on since the entries were made.
