@@ -412,7 +412,7 @@ private:
                              p.endOfTomorrow == lastEndOfTomorrow_;
         if (!sameDay) {
             for (std::uint32_t row = 0; row < rows_.size(); ++row)
-                see(p, row);
+                recheckRow(p, row);
             rowIds_.assign(sink_, [&](std::size_t row, std::string& to) { rowId(row, to); });
             rowDetails_.assign(sink_,
                                [&](std::size_t row, std::string& to) { rowDetails(p, row, to); });
@@ -423,7 +423,7 @@ private:
                 sink_, [&](std::size_t item, std::string& to) { meetingDetails(p, item, to); });
         } else {
             for (const Moment& moment : between(rowMoments_, lastDate_, date)) {
-                see(p, moment.item);
+                recheckRow(p, moment.item);
                 rowIds_.set(sink_, moment.item,
                             piece([&](std::string& to) { rowId(moment.item, to); }));
                 rowDetails_.set(sink_, moment.item,
@@ -454,7 +454,7 @@ private:
     }
 
     // Whether the row is shown (or hidden) at the entry's date.
-    void see(const EntryParts& p, std::uint32_t index) {
+    void recheckRow(const EntryParts& p, std::uint32_t index) {
         const EntryRows::Candidate& candidate = p.candidates[index];
         Row& row = rows_[index];
         const bool hidden = candidate.hidden(p.entry.date);

@@ -49,8 +49,8 @@ struct Reply {
     static Reply notStored(std::string_view reason, std::error_code cause);
 };
 
-// What the desktop runs on; all of it outlives the desktop.
-struct DesktopParts {
+// How the desktop is set up: what it runs on (all of which outlives it) and its options.
+struct DesktopSetup {
     platform::SettableClock& clock;
     platform::WidgetHost& host;
     // The host's widgets as laid out on the screen, where taps are routed.
@@ -78,7 +78,7 @@ struct DesktopParts {
 // and described to the page. Every member is safe to call from the server's threads at once.
 class Desktop {
 public:
-    explicit Desktop(DesktopParts parts);
+    explicit Desktop(DesktopSetup setup);
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
@@ -149,7 +149,7 @@ private:
     void onHostEvent(const platform::HostEvent& event);
     void folderChanged();
     void sharedFilesChanged(const std::set<std::string>& names);
-    DesktopNews news() const;
+    DesktopBookkeeping bookkeeping() const;
 
     // The error reply for a tap whose tick was not written; none for any other tap.
     std::optional<Reply> unrecordedTick(const platform::TapTarget& target,
@@ -181,7 +181,7 @@ private:
                   std::optional<std::uint64_t> generation, std::string_view scheme,
                   std::string_view mode);
 
-    DesktopParts parts_;
+    DesktopSetup setup_;
     WidgetDrawer drawer_;
     ChangeFeed feed_;
     platform::WidgetHost::ListenerId listener_ = 0;
