@@ -72,11 +72,12 @@ for weight in ("Regular", "Bold"):
 
 # The emoji face keeps every character of the texts it has: sequences (joined families, flags,
 # keycaps, skin tones) are ligatures of their parts, and its bitmaps (CBDT, CBLC) are kept.
-cut(TTFont(emoji, recalcTimestamp=False, recalcBBoxes=False), "".join(sorted(text)), f"{fonts}/noto-emoji/NotoColorEmoji.ttf")
+cut(TTFont(emoji, recalcTimestamp=False, recalcBBoxes=False), "".join(sorted(text)),
+    f"{fonts}/noto-emoji/NotoColorEmoji.ttf")
 EOF
 
 # The licence beside each folder, with the faces' own copyright lines. The licence lets the faces
-# be cut down under their names: none of them is a reserved name.
+# be cut down under their own names, as it reserves none of them.
 licence() {
   { /usr/bin/python3 -c 'import sys; from fontTools.ttLib import TTFont
 print(TTFont(sys.argv[1])["name"].getDebugName(0))' "$1"
