@@ -1,10 +1,10 @@
 // A whole timeline request (read the four files, decode them, plan the dates, make 48 entries)
 // beside the floor of that work: reading widgets.json and walking every value of it with
 // simdjson's On-Demand API, doing nothing with them.
-#include "EntryWriter.h"
 #include "SnapshotGenerator.h"
 #include "SnapshotWalk.h"
 #include "model/Decoding.h"
+#include "output/EntryWriter.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/GroupContainers.h"

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the reader of the preview server's request bodies. A body is taken
 // whole or refused with a reason; a member it took has the kind the schema names.
-#include "serve/JsonBody.h"
+#include "preview/JsonBody.h"
 
 #include <cstdint>
 #include <cstdlib>

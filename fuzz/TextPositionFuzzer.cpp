@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to what `check` shows of a broken file: where the bytes stop being JSON a
 // reader can take, and that place as line, column and an excerpt with a caret.
-#include "TextPosition.h"
+#include "cli/TextPosition.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,8 +4,8 @@
 #include "intents/ReminderPlaceQuery.h"
 #include "intents/RemindersWidgetIntent.h"
 #include "model/Configuration.h"
-#include "timeline/providers/LarkspinProvider.h"
-#include "timeline/providers/RemindersProvider.h"
+#include "providers/LarkspinProvider.h"
+#include "providers/RemindersProvider.h"
 
 namespace larkspin {
 

@@ -45,6 +45,15 @@ TEST_F(CommandLine, EachMistakeGetsItsOwnAnswer) {
          "error: timeline: KIND is missing\nhint: e.g. larkspin-widgets timeline today"},
         {"timeline today extra", 2, "error: timeline: unexpected argument 'extra'"},
         {"timeline comingUp --place p", 2, "error: timeline: --place is for the today widget"},
+        // KIND and --place are read alike by every command that takes them.
+        {"entry actions --place p", 2,
+         "error: entry: --place is for the today widget only, not actions\n"
+         "hint: larkspin-widgets entry today --place p"},
+        {"render comingUp --place p --family small --tree", 2,
+         "error: render: --place is for the today widget only, not comingUp\n"
+         "hint: larkspin-widgets render today --place p"},
+        {"render todya --family small --tree", 2,
+         "error: render: unknown widget kind 'todya'\nhint: did you mean 'today'?"},
         {"link reminders --key", 2, "error: link: --key needs a value\nhint: --key KEY"},
         {"render today --family small --entry x --tree", 2,
          "error: render: --entry: not a valid value: 'x'\nhint: --entry N"},

@@ -40,6 +40,14 @@ std::vector<HitRegion> WidgetRenderer::regions(const NodePtr& content,
     return hitRegions(*content, box, size, margin);
 }
 
+TapTarget WidgetRenderer::targetAt(const NodePtr& content, const Environment& environment,
+                                   Point point) const {
+    std::optional<HitRegion> hit = hitTest(regions(content, environment), point);
+    if (!hit) return {};
+    if (hit->kind == HitRegion::Kind::button) return TapTarget::button(hit->intent);
+    return TapTarget::link(hit->url);
+}
+
 std::vector<AuditedText> WidgetRenderer::auditTexts(const WidgetPicture& picture) const {
     std::lock_guard lock(mutex_);
     return platform::ui::auditTexts(picture.layout, picture.size, settings_.contentMargin,

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/host/WidgetLayouter.h"
 #include "platform/ui/layout/LayoutBox.h"
 #include "platform/ui/layout/LayoutEngine.h"
 #include "platform/ui/render/CairoPlayer.h"
@@ -31,8 +32,9 @@ struct WidgetPicture {
 };
 
 // Draws widget content as the host does: the family's size with continuous rounded corners, the
-// container background over the whole widget, the content laid out inside the margins.
-class WidgetRenderer {
+// container background over the whole widget, the content laid out inside the margins. As the
+// host's layouter it sizes the widgets on the screen and tells what a tap hits.
+class WidgetRenderer final : public WidgetLayouter {
 public:
     // `locale` picks the fonts' Han shapes and the language texts are shaped in.
     explicit WidgetRenderer(WidgetSettings settings = {}, std::string_view locale = {});
@@ -40,6 +42,11 @@ public:
     WidgetPicture render(NodePtr content, const Environment& environment) const;
     // The places that take taps, from the layout alone: nothing is painted.
     std::vector<HitRegion> regions(const NodePtr& content, const Environment& environment) const;
+
+    // WidgetLayouter
+    Size sizeOf(WidgetFamily family) const override { return settings_.sizeOf(family); }
+    TapTarget targetAt(const NodePtr& content, const Environment& environment,
+                       Point point) const override;
 
     // The picture as PNG bytes at 1 or 2 pixels per point, or as an SVG document.
     std::string png(const WidgetPicture& picture, double scale = 2) const;

@@ -1,7 +1,10 @@
+#include "platform/ui/render/ThreadRenderers.h"
 #include "platform/ui/render/WidgetRenderer.h"
 #include "platform/ui/tree/View.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace platform::ui {
 namespace {
@@ -95,6 +98,30 @@ TEST(Render, HitRegionsCoverLinksButtonsAndTheWidgetURLInWidgetPoints) {
     EXPECT_EQ(hitTest(picture.hitRegions, {20, 20})->kind, HitRegion::Kind::link);
     EXPECT_EQ(hitTest(picture.hitRegions, {150, 150})->url, "larkspin://widget/meetings");
     EXPECT_FALSE(hitTest({}, {1, 1}));
+
+    // As the host's layouter, the same answers as targets the host routes.
+    const WidgetLayouter& layouter = renderer;
+    const Environment small{WidgetFamily::systemSmall, ColorScheme::light};
+    EXPECT_EQ(layouter.targetAt(content.node(), small, {20, 49}).intent,
+              (StoredIntent{"TickReminderIntent", {{"id", "r1"}}}));
+    EXPECT_EQ(layouter.targetAt(content.node(), small, {20, 20}).url,
+              "larkspin://widget/event?event=e1");
+    EXPECT_EQ(layouter.targetAt(content.node(), small, {150, 150}).url,
+              "larkspin://widget/meetings");
+    TapTarget none = layouter.targetAt(Text("x").node(), small, {5, 5});
+    EXPECT_FALSE(none.url || none.intent);
+    EXPECT_EQ(layouter.sizeOf(WidgetFamily::systemMedium), (Size{344, 164}));
+}
+
+TEST(Render, EachThreadLaysOutWithARendererOfItsOwn) {
+    ThreadRenderers renderers("en_US");
+    const WidgetRenderer* mine = &renderers.forThisThread();
+    EXPECT_EQ(&renderers.forThisThread(), mine) << "kept for the thread";
+    const WidgetRenderer* other = nullptr;
+    std::thread([&] { other = &renderers.forThisThread(); }).join();
+    EXPECT_NE(other, mine);
+    ThreadRenderers second;
+    EXPECT_NE(&second.forThisThread(), mine) << "nothing is shared between two sets";
 }
 
 TEST(Render, PlayersWritePngAtEitherScaleAndSvg) {

@@ -1,0 +1,22 @@
+#pragma once
+#include "cli/WidgetKinds.h"
+
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The widget a command is about, as `timeline`, `entry` and `render` take it: KIND, and the
+// Today widget's configured list.
+struct WidgetOptions {
+    std::string kind;
+    std::optional<std::string> place; // --place LIST-ID
+};
+
+// Adds KIND (a positional argument) and --place to the command.
+void addWidgetOptions(CLI::App& sub, WidgetOptions& options, bool kindRequired = true);
+
+// The kind KIND names; none after saying the usage error: a kind that names no widget (with the
+// closest one), or --place given for a widget other than Today.
+std::optional<WidgetKind> checkWidgetOptions(std::string_view command,
+                                             const WidgetOptions& options);

@@ -1,0 +1,12 @@
+#include "preview/WebAssets.h"
+
+namespace serve {
+
+const WebAsset* findWebAsset(std::string_view path) {
+    if (path == "/") path = "/index.html";
+    for (const WebAsset& asset : webAssets())
+        if (asset.path == path) return &asset;
+    return nullptr;
+}
+
+} // namespace serve
