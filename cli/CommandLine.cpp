@@ -138,48 +138,85 @@ const Command* commandNamed(std::string_view name) {
     return nullptr;
 }
 
-CommandLine::CommandLine(const AddGlobals& addGlobals)
-    : app_("Shows, draws, checks and hosts the Larkspin desktop widgets.", program) {
+namespace {
+
+// The one command a line names when it asks nothing of the others (no help, no version), else
+// none: such a line needs only that command in the parser.
+const Command* onlyCommand(const std::vector<std::string>& words) {
+    const Command* only = nullptr;
+    for (const std::string& word : words) {
+        if (word == "help" || word == "--version" || word.starts_with("-h") ||
+            word.starts_with("--help"))
+            return nullptr;
+        if (const Command* command = commandNamed(word)) {
+            if (only && only != command) return nullptr;
+            only = command;
+        }
+    }
+    return only;
+}
+
+} // namespace
+
+CommandLine::CommandLine(const AddGlobals& addGlobals, const std::vector<std::string>& words)
+    : addGlobals_(addGlobals) {
+    build(onlyCommand(words));
+}
+
+// Builds the parser: the global options and every command by name (help lists them, mistakes
+// suggest them), or, for a line that names one command and asks nothing of the others, that one
+// alone; a command's options are added when a line names it (setUp). Building all of them is
+// most of a run's start.
+void CommandLine::build(const Command* only) {
+    app_ = std::make_unique<CLI::App>(
+        "Shows, draws, checks and hosts the Larkspin desktop widgets.", program);
+    globals_ = {};
+    setUp_.clear();
+    whole_ = !only;
     auto formatter = std::make_shared<CLI::Formatter>();
     formatter->label("SUBCOMMAND", "COMMAND");
     formatter->label("Positionals", "Arguments");
     formatter->column_width(32);
-    app_.formatter(formatter);
-    app_.require_subcommand(1);
-    app_.set_version_flag("--version", std::string(program) + " " + LARKSPIN_VERSION,
-                          "The program's version");
-    addGlobals(app_, globals_);
-    for (CLI::Option* option : app_.get_options())
+    app_->formatter(formatter);
+    app_->require_subcommand(1);
+    app_->set_version_flag("--version", std::string(program) + " " + LARKSPIN_VERSION,
+                           "The program's version");
+    addGlobals_(*app_, globals_);
+    for (CLI::Option* option : app_->get_options())
         option->group("Global options");
-    nameValues(app_);
+    nameValues(*app_);
 
-    // Every command is named at once (for help, suggestions and mistakes); its options are added
-    // only when a line names it (setUp), as building them all is most of a run's start.
     for (const Command& command : commands()) {
-        CLI::App* sub = app_.add_subcommand(command.name, command.help);
+        if (only && only != &command) continue;
+        CLI::App* sub = app_->add_subcommand(command.name, command.help);
         sub->group("Commands");
         sub->fallthrough(); // global options may stand after the command too
         // The footer is written only when help is asked for. CLI11 puts a line break after it.
         sub->footer([this, &command] {
             std::string details = command.details ? "\n" + std::string(command.details) + "\n" : "";
-            std::string footer = details + examplesText(command.examples) + globalOptionsText(app_);
+            std::string footer =
+                details + examplesText(command.examples) + globalOptionsText(*app_);
             if (!footer.empty() && footer.back() == '\n') footer.pop_back();
             return footer;
         });
     }
-    CLI::App* help = app_.add_subcommand("help", "Tells about one command: help COMMAND");
+    if (only) return;
+    CLI::App* help = app_->add_subcommand("help", "Tells about one command: help COMMAND");
     help->group("Commands");
     help->add_option("COMMAND", helpTopic_, "The command to tell about");
     nameValues(*help);
 
-    app_.footer(
+    app_->footer(
         examplesText({"timeline today", "--now 2026-12-12T10:00:00+01:00 entry comingUp",
                       "render today --family small --out today.png", "--folder ~/demo check"}) +
         "\n" + program + " help COMMAND tells about one command; man " + program + " tells all.\n");
 }
 
 void CommandLine::setUp(const Command& command) {
-    CLI::App* sub = app_.get_subcommand(command.name);
+    // A lean parser holds one command; the line's other words that name one are values.
+    const CLI::App* named = commandOf(*app_, command.name);
+    if (!named) return;
+    CLI::App* sub = app_->get_subcommand(command.name);
     if (!setUp_.insert(sub).second) return;
     auto handler = command.setup(*sub);
     sub->callback([this, handler] { run_ = handler; });
@@ -187,6 +224,7 @@ void CommandLine::setUp(const Command& command) {
 }
 
 void CommandLine::setUpAll() {
+    if (!whole_) build(nullptr);
     for (const Command& command : commands())
         setUp(command);
 }
@@ -194,11 +232,11 @@ void CommandLine::setUpAll() {
 std::vector<std::string> CommandLine::withHelpAsOption(std::vector<std::string> words) const {
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (isOption(words[i])) {
-            const CLI::Option* option = app_.get_option_no_throw(words[i]);
+            const CLI::Option* option = app_->get_option_no_throw(words[i]);
             if (option && takesValue(*option)) ++i; // its value
             continue;
         }
-        if (words[i] != "help" || i + 1 >= words.size() || !commandOf(app_, words[i + 1]))
+        if (words[i] != "help" || i + 1 >= words.size() || !commandOf(*app_, words[i + 1]))
             return words;
         std::string command = words[i + 1];
         words.erase(words.begin() + std::ptrdiff_t(i), words.begin() + std::ptrdiff_t(i) + 2);
@@ -214,31 +252,36 @@ std::optional<Exit> CommandLine::parse(const std::vector<std::string>& words) {
     for (const std::string& word : words)
         if (const Command* command = commandNamed(word)) setUp(*command);
     if (words.empty()) {
-        std::cerr << app_.help();
+        std::cerr << app_->help();
         return Exit::Usage;
     }
     try {
         std::vector<std::string> reversed(words.rbegin(), words.rend());
-        app_.parse(reversed);
+        app_->parse(reversed);
     } catch (const CLI::CallForHelp& e) {
-        app_.exit(e);
+        app_->exit(e);
         return Exit::Done;
     } catch (const CLI::CallForAllHelp& e) {
-        app_.exit(e);
+        app_->exit(e);
         return Exit::Done;
     } catch (const CLI::CallForVersion& e) {
-        app_.exit(e);
+        app_->exit(e);
         return Exit::Done;
     } catch (const CLI::ParseError& e) {
+        // A mistake is told against every command (suggestions, which command took a value).
+        if (!whole_) {
+            build(nullptr);
+            return parse(words);
+        }
         return mistake(e, words);
     }
-    if (app_.got_subcommand("help")) {
+    if (whole_ && app_->got_subcommand("help")) {
         if (helpTopic_.empty()) {
-            std::cout << app_.help();
+            std::cout << app_->help();
             return Exit::Done;
         }
         return usageError("help", "no command is named " + inQuotes(helpTopic_),
-                          didYouMean(helpTopic_, commandNames(app_),
+                          didYouMean(helpTopic_, commandNames(*app_),
                                      std::string(program) + " --help lists the commands"));
     }
     if (!globals_.folder.empty() && globals_.noFolder)
@@ -261,7 +304,7 @@ bool givenOnce(const CLI::Option& option) {
 const CLI::Option* CommandLine::optionNamed(const CLI::App* command, std::string_view word) const {
     std::string name(word.substr(0, word.find('=')));
     const CLI::Option* option = command ? command->get_option_no_throw(name) : nullptr;
-    return option ? option : app_.get_option_no_throw(name);
+    return option ? option : app_->get_option_no_throw(name);
 }
 
 // Says what is wrong with the line. The words are read again, in order, for the first one that is
@@ -281,7 +324,7 @@ std::optional<Exit> CommandLine::mistake(const CLI::ParseError& error,
             std::string name = word.substr(0, word.find('='));
             const CLI::Option* option = optionNamed(command, name);
             if (!option) {
-                std::vector<std::string> names = optionNames(app_);
+                std::vector<std::string> names = optionNames(*app_);
                 std::string otherwise = std::string(program) + " --help lists the global options";
                 if (command) {
                     auto own = optionNames(*command);
@@ -301,17 +344,17 @@ std::optional<Exit> CommandLine::mistake(const CLI::ParseError& error,
             if (i + 1 >= words.size() || optionNamed(command, words[i + 1]) || words[i + 1] == "--")
                 return usageError(where, name + " needs a value", optionHint(*option));
             ++i;
-            if (!command && commandOf(app_, words[i])) tookCommand = option;
+            if (!command && commandOf(*app_, words[i])) tookCommand = option;
             continue;
         }
         if (!command) {
-            command = commandOf(app_, word);
+            command = commandOf(*app_, word);
             if (!command && tookCommand)
                 return usageError("", tookCommand->get_name() + " needs a value before the command",
                                   optionHint(*tookCommand));
             if (!command)
                 return usageError("", "unknown command " + inQuotes(word),
-                                  didYouMean(word, commandNames(app_),
+                                  didYouMean(word, commandNames(*app_),
                                              std::string(program) + " --help lists the commands"));
             // The drawing program reads the rest of the line.
             if (command->get_prefix_command()) break;

@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,7 +16,8 @@
 class CommandLine {
 public:
     using AddGlobals = std::function<void(CLI::App&, Globals&)>;
-    explicit CommandLine(const AddGlobals& addGlobals);
+    // `words` is the line to be parsed: one that names a single command builds only that one.
+    explicit CommandLine(const AddGlobals& addGlobals, const std::vector<std::string>& words = {});
     CommandLine(const CommandLine&) = delete;
     CommandLine& operator=(const CommandLine&) = delete;
 
@@ -30,7 +32,7 @@ public:
     // parse adds those of the commands its line names.
     void setUpAll();
 
-    const CLI::App& app() const { return app_; }
+    const CLI::App& app() const { return *app_; }
     const Globals& globals() const { return globals_; }
     Exit run(Context& context) const { return run_(context); }
 
@@ -40,8 +42,11 @@ private:
     // The option a word names ("--port", "--port=80"): the command's own, else a global one.
     const CLI::Option* optionNamed(const CLI::App* command, std::string_view word) const;
     void setUp(const Command& command);
+    void build(const Command* only);
 
-    CLI::App app_;
+    AddGlobals addGlobals_;
+    std::unique_ptr<CLI::App> app_;
+    bool whole_ = true; // every command is in the parser
     Globals globals_;
     std::function<Exit(Context&)> run_;
     std::string helpTopic_;

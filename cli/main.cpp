@@ -33,8 +33,9 @@ void addGlobals(CLI::App& app, Globals& globals) {
 void rememberArguments(const std::vector<std::string>& words) __attribute__((weak));
 
 int main(int argc, char** argv) {
-    CommandLine line(addGlobals);
-    std::vector<std::string> words = line.withHelpAsOption({argv + 1, argv + argc});
+    const std::vector<std::string> given(argv + 1, argv + argc);
+    CommandLine line(addGlobals, given);
+    std::vector<std::string> words = line.withHelpAsOption(given);
     if (words.size() == 2 && words[0] == "--generate") {
         line.setUpAll();
         return printDocument(line.app(), words[1]);

@@ -4,6 +4,8 @@
 # that the bash completion loads and completes commands, options and their values.
 # Usage: install-test.sh BUILD_DIR
 set -euo pipefail
+# grep reads all it is given (no -q): a grep that stops at the first match leaves the writer a
+# broken pipe, which pipefail then takes for a failure.
 build=$1
 prefix=$(mktemp -d /tmp/larkspin-install-XXXXXX)
 trap 'rm -rf "$prefix"' EXIT
@@ -22,13 +24,13 @@ for file in share/man/man1/larkspin-widgets.1.gz share/man/man1/larkspin-widgets
 done
 
 # The installed program finds its drawing program beside it.
-"$prefix/bin/larkspin-widgets" --version | grep -q '^larkspin-widgets ' || fail "--version"
-"$prefix/bin/larkspin-widgets" render --help | grep -q -- '--family' || fail "render --help"
+"$prefix/bin/larkspin-widgets" --version | grep '^larkspin-widgets ' >/dev/null || fail "--version"
+"$prefix/bin/larkspin-widgets" render --help | grep -- '--family' >/dev/null || fail "render --help"
 
 # The man page names every command and the options only the drawing program knows.
 man=$prefix/share/man/man1/larkspin-widgets.1.gz
 for word in timeline entry render check 'demo\\-folder' '\\-\\-out\\-dir' '\\-\\-force' 'EXIT STATUS'; do
-  zcat "$man" | grep -q -- "$word" || fail "man page lacks $word"
+  zcat "$man" | grep -- "$word" >/dev/null || fail "man page lacks $word"
 done
 
 # Each shell's script is one it can read (where that shell is installed).
@@ -45,11 +47,11 @@ complete_line() { # the completions bash offers for the words given, the last on
 }
 expect() { # expect WORD -- WORDS...: WORD is among the completions of WORDS
   local want=$1; shift 2
-  complete_line "$@" | grep -qx -- "$want" || fail "completing '$*' does not offer $want"
+  complete_line "$@" | grep -x -- "$want" >/dev/null || fail "completing '$*' does not offer $want"
 }
 reject() { # reject WORD -- WORDS...: WORD is not among the completions of WORDS
   local unwanted=$1; shift 2
-  ! complete_line "$@" | grep -qx -- "$unwanted" || fail "completing '$*' offers $unwanted"
+  ! complete_line "$@" | grep -x -- "$unwanted" >/dev/null || fail "completing '$*' offers $unwanted"
 }
 expect timeline -- timel
 expect --dates -- timeline today --da

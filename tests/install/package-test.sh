@@ -5,6 +5,8 @@
 # programs from there, the drawing one as the other finds it beside itself.
 # Usage: package-test.sh BUILD_DIR
 set -euo pipefail
+# grep reads all it is given (no -q): a grep that stops at the first match leaves the writer a
+# broken pipe, which pipefail then takes for a failure.
 build=$(cd "$1" && pwd)
 work=$(mktemp -d /tmp/larkspin-package-XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -25,20 +27,20 @@ dpkg-deb -x "$deb" "$root"
 for program in larkspin-widgets larkspin-widgets-draw; do
   file=$root/usr/bin/$program
   [[ -x $file ]] || fail "$program is not in the package"
-  ! readelf -S "$file" | grep -q '\.debug_' || fail "$program keeps its debug information"
+  ! readelf -S "$file" | grep '\.debug_' >/dev/null || fail "$program keeps its debug information"
 done
 doc=$root/usr/share/doc/larkspin-widgets
-head -n1 "$doc/copyright" | grep -qx \
-  'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+head -n1 "$doc/copyright" | grep -x \
+  'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' >/dev/null ||
   fail "the copyright file is not in the machine-readable format"
 gzip -t "$doc/changelog.gz" "$root/usr/share/man/man1/larkspin-widgets.1.gz" ||
   fail "the changelog or the man page is not compressed"
 
 # The programs run from where the package put them, away from this build.
 bin=$root/usr/bin
-"$bin/larkspin-widgets" --version | grep -q '^larkspin-widgets ' || fail "--version"
-"$bin/larkspin-widgets" --json gallery | grep -q '"kind"' || fail "gallery"
-"$bin/larkspin-widgets" --no-folder render today --family small --tree | grep -q '"view"' ||
+"$bin/larkspin-widgets" --version | grep '^larkspin-widgets ' >/dev/null || fail "--version"
+"$bin/larkspin-widgets" --json gallery | grep '"kind"' >/dev/null || fail "gallery"
+"$bin/larkspin-widgets" --no-folder render today --family small --tree | grep '"view"' >/dev/null ||
   fail "render through the drawing program beside it"
 
 if ! command -v lintian >/dev/null; then

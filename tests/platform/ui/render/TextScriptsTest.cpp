@@ -69,6 +69,9 @@ TEST(TextScripts, EmojiSequencesAreOneColourGlyphEach) {
         EXPECT_TRUE(runs[0].colour);
         EXPECT_EQ(runs[0].glyphs, 1);
         EXPECT_EQ(runs[0].missing, 0);
+        // Scaled to the size asked for: the face's bitmaps are of one size, 109 pixels.
+        EXPECT_NEAR(measurer.measureText({sequence.emoji, 13}).width, 13 * 2550 / 2048.0, 0.5)
+            << "the face's advance of 2550 units in 2048";
     }
     // Digits and signs that have emoji forms stay in the text font unless asked for as emoji.
     for (const TextRun& run : measurer.runs({"8:00 © 2026", 13, Weight::regular, true}))
