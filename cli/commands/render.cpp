@@ -221,8 +221,13 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
     auto draw = [options](Context& context) {
         if (options->scale != 1 && options->scale != 2)
             return usage("--scale must be 1 or 2", "--scale 2");
-        const std::vector<std::string> families{"small", "medium", "large"},
-            schemes{"light", "dark"};
+        // The choices a mistake is told of, in the names the tree's tables give them.
+        std::vector<std::string> families, schemes;
+        for (auto family : {ui::WidgetFamily::systemSmall, ui::WidgetFamily::systemMedium,
+                            ui::WidgetFamily::systemLarge})
+            families.emplace_back(ui::shortName(family));
+        for (auto scheme : {ui::ColorScheme::light, ui::ColorScheme::dark})
+            schemes.emplace_back(ui::name(scheme));
         if (!options->family.empty() && !ui::widgetFamilyNamed(options->family))
             return notAChoice("--family", options->family, families, "--family small");
         if (!options->scheme.empty() && !ui::colorSchemeNamed(options->scheme))
