@@ -5,10 +5,10 @@
 #include "SnapshotWalk.h"
 #include "model/Decoding.h"
 #include "output/EntryWriter.h"
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/Files.h"
-#include "platform/foundation/GroupContainers.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/files/Files.h"
+#include "platform/foundation/files/GroupContainers.h"
+#include "platform/foundation/locale/Locality.h"
+#include "platform/foundation/time/Clock.h"
 #include "store/WidgetStore.h"
 #include "timeline/LarkspinTimeline.h"
 
@@ -91,13 +91,13 @@ void Decode(benchmark::State& state, const SnapshotSize& size) {
 struct RequestSetting {
     explicit RequestSetting(const SnapshotSize& size) : containers(folderFor(size)) {}
     std::vector<larkspin::LarkspinEntry> timeline() const {
-        return larkspin::LarkspinTimeline(store, region).timeline("today");
+        return larkspin::LarkspinTimeline(store, locality).timeline("today");
     }
 
     platform::FixedClock clock{platform::Instant::fromMilliseconds(nowMs)};
     platform::FixedGroupContainer containers;
     larkspin::WidgetStore store{containers, clock};
-    const platform::Region region = platform::Region::make("Europe/Berlin", "en_US");
+    const platform::Locality locality = platform::Locality::make("Europe/Berlin", "en_US");
 };
 
 void TimelineRequest(benchmark::State& state, const SnapshotSize& size) {

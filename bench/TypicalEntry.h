@@ -20,7 +20,7 @@ inline larkspin::LarkspinEntry typicalEntry() {
     entry.ticks = std::make_shared<const larkspin::TickTable>();
     entry.key = "k";
     entry.place = "today";
-    entry.region = platform::Region::make("Europe/Berlin", "en_US");
+    entry.locality = platform::Locality::make("Europe/Berlin", "en_US");
     return entry;
 }
 

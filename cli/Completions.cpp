@@ -1,7 +1,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Documents.h"
 
-#include "platform/foundation/BundleLocalizations.h"
+#include "platform/foundation/translations/BundleLocalizations.h"
 
 #include <iostream>
 #include <sstream>

@@ -3,8 +3,8 @@
 #include "cli/Say.h"
 #include "cli/Suggestion.h"
 #include "cli/ZoneNames.h"
-#include "platform/foundation/Iso8601.h"
-#include "platform/foundation/ZoneCalendar.h"
+#include "platform/foundation/time/Iso8601.h"
+#include "platform/foundation/time/ZoneCalendar.h"
 
 #include <algorithm>
 #include <cctype>
@@ -105,12 +105,12 @@ std::optional<platform::Instant> parseMoment(std::string_view text) {
 }
 
 // --direction, else the way the locale's language is written.
-static bool layoutDirectionOf(const std::string& given, const platform::Region& region,
+static bool layoutDirectionOf(const std::string& given, const platform::Locality& locality,
                               platform::ui::LayoutDirection& direction) {
     using platform::ui::LayoutDirection;
     if (given.empty()) {
         direction =
-            region.rightToLeft ? LayoutDirection::rightToLeft : LayoutDirection::leftToRight;
+            locality.rightToLeft ? LayoutDirection::rightToLeft : LayoutDirection::leftToRight;
         return true;
     }
     if (auto named = platform::ui::layoutDirectionNamed(given)) {
@@ -164,7 +164,7 @@ std::optional<Context> Context::make(const Globals& globals) {
         usageError("", "--tz is empty: it takes a zone of the time-zone database",
                    "--tz Europe/Berlin, --tz UTC, or no --tz for TZ or the system's zone");
         return std::nullopt;
-    } else if (!platform::Region::knownZone(*globals.tz)) {
+    } else if (!platform::Locality::knownZone(*globals.tz)) {
         usageError("",
                    "--tz: " + inQuotes(*globals.tz) +
                        " names no zone of the time-zone database in " +
@@ -174,13 +174,13 @@ std::optional<Context> Context::make(const Globals& globals) {
     } else {
         zone = *globals.tz;
     }
-    if (!globals.locale.empty() && !platform::Region::knownLocale(globals.locale)) {
+    if (!globals.locale.empty() && !platform::Locality::knownLocale(globals.locale)) {
         usageError("", "--locale: not a known locale: " + inQuotes(globals.locale),
                    "--locale en_US or --locale de_DE");
         return std::nullopt;
     }
-    context.region = platform::Region::make(zone, globals.locale);
-    if (!layoutDirectionOf(globals.direction, context.region, context.direction))
+    context.locality = platform::Locality::make(zone, globals.locale);
+    if (!layoutDirectionOf(globals.direction, context.locality, context.direction))
         return std::nullopt;
     // A command is one request: each shared file is read once, and all it says comes from that
     // read.

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/GroupContainers.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/files/GroupContainers.h"
+#include "platform/foundation/locale/Locality.h"
+#include "platform/foundation/time/Clock.h"
 #include "platform/ui/tree/Environment.h"
 #include "store/WidgetStore.h"
 
@@ -24,7 +24,7 @@ struct Globals {
 struct Context {
     std::unique_ptr<platform::Clock> clock;
     std::unique_ptr<platform::GroupContainers> containers;
-    platform::Region region;
+    platform::Locality locality;
     platform::ui::LayoutDirection direction = platform::ui::LayoutDirection::leftToRight;
     std::unique_ptr<larkspin::WidgetStore> store;
 

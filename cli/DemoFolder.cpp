@@ -3,7 +3,7 @@
 #include "cli/WriteFailure.h"
 #include "model/WidgetSnapshot.h"
 #include "output/EntryJson.h"
-#include "platform/foundation/Files.h"
+#include "platform/foundation/files/Files.h"
 
 #include <map>
 #include <random>
@@ -61,23 +61,23 @@ Json meeting(const char* event, const char* title, double start, double end) {
 
 // The host app's word for tomorrow, by language: the extension's own table has none, as its
 // fallback is meant to stay English.
-std::string tomorrowWord(const platform::Region& region) {
+std::string tomorrowWord(const platform::Locality& locality) {
     static const std::map<std::string, std::string, std::less<>> byLanguage = {
         {"ar", "غدًا"},    {"de", "Morgen"}, {"es", "Mañana"},   {"fr", "Demain"},
         {"he", "מחר"},    {"it", "Domani"}, {"ja", "明日"},     {"ko", "내일"},
         {"nl", "Morgen"}, {"pt", "Amanhã"}, {"sv", "I morgon"}, {"zh", "明天"},
     };
     // A pseudolocale makes up every text, this one too.
-    std::string made = region.L("Tomorrow");
+    std::string made = locality.L("Tomorrow");
     if (made != "Tomorrow") return made;
-    const std::string locale = region.formats->locale();
+    const std::string locale = locality.formats->locale();
     auto found = byLanguage.find(std::string_view(locale).substr(0, locale.find_first_of("_-")));
     return found == byLanguage.end() ? made : found->second;
 }
 
 // Every word key in the user's language, as the host app writes them. The demo takes the
 // extension's own translations of the English texts, which the host app shares.
-Json hostWords(const platform::Region& region) {
+Json hostWords(const platform::Locality& locality) {
     static const std::pair<const char*, const char*> english[] = {
         {"today", "Today"},
         {"open", "Open Larkspin"},
@@ -94,14 +94,15 @@ Json hostWords(const platform::Region& region) {
     };
     Json words = Json::object();
     for (auto [key, text] : english)
-        words[key] = std::string_view(key) == "tomorrow" ? tomorrowWord(region) : region.L(text);
+        words[key] =
+            std::string_view(key) == "tomorrow" ? tomorrowWord(locality) : locality.L(text);
     return words;
 }
 
 // What the host app would write: lists (some with the app's "list:" ids), reminders due earlier,
 // later and on other days, timed and untimed, flagged, marked and repeating, some late and one
 // already completed; meetings under way, starting soon, later and tomorrow; every word.
-Json demoSnapshot(const Moments& t, const platform::Region& region) {
+Json demoSnapshot(const Moments& t, const platform::Locality& locality) {
     const List inbox{"list:inbox", "Inbox", Json::array({"#007aff", "#0a84ff"})};
     const List work{"list:work", "Work", Json::array({"#ff9500", "#ff9f0a"})};
     const List groceries{"list:groceries", "Groceries", Json::array({"#34c759", "#30d158"})};
@@ -146,7 +147,7 @@ Json demoSnapshot(const Moments& t, const platform::Region& region) {
         meeting("m-sam", "1:1 with Sam", t.now + 3 * hour, t.now + 3.5 * hour),
         meeting("m-planning", "Planning", t.tomorrow + 9.5 * hour, t.tomorrow + 10.5 * hour),
     });
-    Json words = hostWords(region);
+    Json words = hostWords(locality);
 
     Json snapshot;
     snapshot["v"] = larkspin::WidgetSnapshot::supportedVersion;
@@ -180,7 +181,7 @@ bool write(const std::filesystem::path& file, const std::string& text, std::stri
 } // namespace
 
 bool writeDemoFolder(const std::filesystem::path& dir, platform::Instant now,
-                     const platform::Region& region, std::string* problem) {
+                     const platform::Locality& locality, std::string* problem) {
     std::error_code made, error;
     std::filesystem::create_directories(dir, made);
     if (!std::filesystem::is_directory(dir, error)) {
@@ -190,8 +191,8 @@ bool writeDemoFolder(const std::filesystem::path& dir, platform::Instant now,
                        "\nhint: give a folder you can write to";
         return false;
     }
-    Moments moments = momentsAround(now, *region.calendar);
-    return write(dir / "widgets.json", demoSnapshot(moments, region).dump(2), problem) &&
+    Moments moments = momentsAround(now, *locality.calendar);
+    return write(dir / "widgets.json", demoSnapshot(moments, locality).dump(2), problem) &&
            write(dir / "done.json", Json::array({"r-plants", "r-old"}).dump(), problem) &&
            write(dir / "key.txt", randomKey() + "\n", problem);
 }

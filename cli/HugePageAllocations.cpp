@@ -3,7 +3,7 @@
 // with 4 KiB pages the faults that bring those pages in took as long as the decoding itself. The
 // parser allocates inside its own library, so the program's global operator new is where all of
 // them can be reached; every allocation still comes from malloc and goes back with free.
-#include "platform/foundation/HugePages.h"
+#include "platform/foundation/system/HugePages.h"
 
 #include <cstdlib>
 #include <new>

@@ -1,10 +1,11 @@
 #pragma once
-#include "cli/WidgetKinds.h"
+#include "model/WidgetKind.h"
 
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The widget a command is about, as `timeline`, `entry` and `render` take it: KIND, and the
 // Today widget's configured list.
@@ -18,5 +19,10 @@ void addWidgetOptions(CLI::App& sub, WidgetOptions& options, bool kindRequired =
 
 // The kind KIND names; none after saying the usage error: a kind that names no widget (with the
 // closest one), or --place given for a widget other than Today.
-std::optional<WidgetKind> checkWidgetOptions(std::string_view command,
-                                             const WidgetOptions& options);
+std::optional<larkspin::WidgetKind> checkWidgetOptions(std::string_view command,
+                                                       const WidgetOptions& options);
+
+// "today, comingUp, actions", for hints.
+std::string widgetKindChoices();
+// today, comingUp, actions, for suggestions.
+std::vector<std::string> widgetKindNames();

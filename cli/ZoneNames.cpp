@@ -1,6 +1,6 @@
 #include "cli/ZoneNames.h"
 
-#include "platform/foundation/ZoneCalendar.h"
+#include "platform/foundation/time/ZoneCalendar.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the ISO 8601 reader of --now. A time it reads, inside the years a
 // calendar answers for, must be written as UTC and read back to the same second.
-#include "platform/foundation/Iso8601.h"
+#include "platform/foundation/time/Iso8601.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the .po reader of the string tables. Malformed lines are skipped, never
 // fatal; what is read is whole: no empty translation, no plural text without its forms.
-#include "platform/foundation/PoCatalog.h"
+#include "platform/foundation/translations/PoCatalog.h"
 
 #include <cstdint>
 #include <cstdlib>

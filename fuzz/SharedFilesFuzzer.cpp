@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the readers of done.json, ticks.json and key.txt. A tick table that
 // reads must write and read back the same; a key read is trimmed.
 #include "model/Decoding.h"
-#include "platform/foundation/UnicodeText.h"
+#include "platform/foundation/text/UnicodeText.h"
 
 #include <cstdint>
 #include <cstdlib>

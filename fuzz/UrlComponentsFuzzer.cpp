@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the URL reader and the percent coding of query items. A URL that reads
 // must form again, and read again to the same parts; any text must survive encoding and decoding.
-#include "platform/foundation/UrlComponents.h"
+#include "platform/foundation/net/UrlComponents.h"
 
 #include <cstdint>
 #include <cstdlib>

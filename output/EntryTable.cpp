@@ -6,8 +6,8 @@ using namespace larkspin;
 
 namespace {
 
-std::string localTime(const platform::Region& region, platform::Instant at) {
-    return region.formats->dayAndMonth(at) + " " + region.formats->shortTime(at);
+std::string localTime(const platform::Locality& locality, platform::Instant at) {
+    return locality.formats->dayAndMonth(at) + " " + locality.formats->shortTime(at);
 }
 
 std::string causes(const EntryDate& date) {
@@ -45,13 +45,13 @@ template <typename Item> std::string_view titleOf(const Item& item, std::string_
     return item.title.empty() ? id : std::string_view(item.title);
 }
 
-void printLeftOut(std::ostream& out, const platform::Region& region, const char* title,
+void printLeftOut(std::ostream& out, const platform::Locality& locality, const char* title,
                   const std::vector<EntryDate>& dates) {
     if (dates.empty()) return;
     out << "\n" << title << ":\n";
     PeopleTable table({"from", "why"});
     for (const EntryDate& date : dates)
-        table.add({localTime(region, date.date), causes(date)});
+        table.add({localTime(locality, date.date), causes(date)});
     table.print(out, terminalWidth());
 }
 
@@ -60,8 +60,8 @@ void printLeftOut(std::ostream& out, const platform::Region& region, const char*
 void printTimelineTable(std::ostream& out, const std::vector<LarkspinEntry>& entries,
                         const EntryDatePlan& plan, bool leftOut) {
     if (entries.empty()) return;
-    const platform::Region& region = entries.front().region;
-    out << entries.size() << " entries, times in " << region.calendar->zone()
+    const platform::Locality& locality = entries.front().locality;
+    out << entries.size() << " entries, times in " << locality.calendar->zone()
         << "; asked again after the last\n";
     PeopleTable table({"#", "from", "why", "rows", "caption", "coming"});
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -72,29 +72,29 @@ void printTimelineTable(std::ostream& out, const std::vector<LarkspinEntry>& ent
             rows.push_back(titleOf(*reminder, reminder->id));
         for (const WidgetMeeting* meeting : entry.coming())
             coming.push_back(titleOf(*meeting, meeting->event));
-        table.add({std::to_string(i), localTime(region, entry.date), date ? causes(*date) : "",
+        table.add({std::to_string(i), localTime(locality, entry.date), date ? causes(*date) : "",
                    joinedTitles(rows), caption(entry), joinedTitles(coming)});
     }
     table.print(out, terminalWidth());
     if (!leftOut) return;
-    printLeftOut(out, region, "Left out, over the cap", plan.overCap);
-    printLeftOut(out, region, "Left out, beyond the horizon", plan.beyondHorizon);
-    printLeftOut(out, region, "Left out, passed", plan.passed);
+    printLeftOut(out, locality, "Left out, over the cap", plan.overCap);
+    printLeftOut(out, locality, "Left out, beyond the horizon", plan.beyondHorizon);
+    printLeftOut(out, locality, "Left out, passed", plan.passed);
 }
 
 void printTimelineDates(std::ostream& out, const std::vector<LarkspinEntry>& entries) {
     if (entries.empty()) return;
-    const platform::Region& region = entries.front().region;
-    out << entries.size() << " dates, times in " << region.calendar->zone()
+    const platform::Locality& locality = entries.front().locality;
+    out << entries.size() << " dates, times in " << locality.calendar->zone()
         << "; asked again after the last\n";
     for (const LarkspinEntry& entry : entries)
-        out << localTime(region, entry.date) << "\n";
+        out << localTime(locality, entry.date) << "\n";
 }
 
 void printEntryTable(std::ostream& out, const LarkspinEntry& entry) {
-    const platform::Region& region = entry.region;
+    const platform::Locality& locality = entry.locality;
     const WidgetPlace* shown = entry.shownPlace();
-    out << "entry from " << localTime(region, entry.date) << " (" << region.calendar->zone()
+    out << "entry from " << localTime(locality, entry.date) << " (" << locality.calendar->zone()
         << "), place " << entry.place << (shown ? ", showing " + std::string(shown->name) : "")
         << ": " << caption(entry) << "\n";
     if (!entry.snapshot) out << "no snapshot: the widgets show their empty states\n";

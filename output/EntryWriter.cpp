@@ -296,8 +296,7 @@ public:
         }
         for (std::uint32_t i = 0; i < snapshotMeetings_.size(); ++i) {
             const WidgetMeeting& meeting = snapshotMeetings_[i];
-            meetingMoments_.push_back(
-                {platform::Instant::fromMilliseconds(meeting.start).adding(-600), i});
+            meetingMoments_.push_back({meeting.soonFrom(), i});
             meetingMoments_.push_back({platform::Instant::fromMilliseconds(meeting.end), i});
         }
         // A moment before the first entry or after the last is never between two of them.
@@ -413,7 +412,7 @@ private:
                              p.endOfTomorrow == lastEndOfTomorrow_;
         if (!sameDay) {
             for (std::uint32_t row = 0; row < rows_.size(); ++row)
-                see(p, row);
+                recheckRow(p, row);
             rowIds_.assign(sink_, [&](std::size_t row, std::string& to) { rowId(row, to); });
             rowDetails_.assign(sink_,
                                [&](std::size_t row, std::string& to) { rowDetails(p, row, to); });
@@ -424,7 +423,7 @@ private:
                 sink_, [&](std::size_t item, std::string& to) { meetingDetails(p, item, to); });
         } else {
             for (const Moment& moment : between(rowMoments_, lastDate_, date)) {
-                see(p, moment.item);
+                recheckRow(p, moment.item);
                 rowIds_.set(sink_, moment.item,
                             piece([&](std::string& to) { rowId(moment.item, to); }));
                 rowDetails_.set(sink_, moment.item,
@@ -455,7 +454,7 @@ private:
     }
 
     // Whether the row is shown (or hidden) at the entry's date.
-    void see(const EntryParts& p, std::uint32_t index) {
+    void recheckRow(const EntryParts& p, std::uint32_t index) {
         const EntryRows::Candidate& candidate = p.candidates[index];
         Row& row = rows_[index];
         const bool hidden = candidate.hidden(p.entry.date);
@@ -523,7 +522,7 @@ private:
             return slot = lastDayWhen_.text;
         }
         slot = make();
-        if (auto day = p.entry.region.calendar->dayInterval(candidate.due)) {
+        if (auto day = p.entry.locality.calendar->dayInterval(candidate.due)) {
             lastDayWhen_ = DayText{*day, slot};
             dayWhens_.emplace(day->start, lastDayWhen_);
         }
@@ -594,14 +593,15 @@ void timeline(Writer& w, const std::vector<LarkspinEntry>& entries, WriteEntry w
     w.EndObject();
 }
 
-// Whether the entries read the same files for the same place in the same region: they have the
+// Whether the entries read the same files for the same place in the same locality: they have the
 // same candidates, and the same texts for them.
 bool shareFiles(const std::vector<LarkspinEntry>& entries) {
     const LarkspinEntry& first = entries.front();
     for (const LarkspinEntry& e : entries)
         if (e.snapshot != first.snapshot || e.done != first.done || e.ticks != first.ticks ||
-            e.place != first.place || e.region.calendar != first.region.calendar ||
-            e.region.formats != first.region.formats || e.region.strings != first.region.strings)
+            e.place != first.place || e.locality.calendar != first.locality.calendar ||
+            e.locality.formats != first.locality.formats ||
+            e.locality.strings != first.locality.strings)
             return false;
     return true;
 }

@@ -54,7 +54,7 @@ bool escaped(unsigned char byte) {
 
 // Sixteen bytes at a time where SSE2 is there: every id of an answer goes through here, some
 // of them several times.
-bool plain(std::string_view value) {
+bool needsNoEscaping(std::string_view value) {
     bool high = false;
 #if defined(__SSE2__)
     if (value.size() >= 16) {
@@ -84,7 +84,7 @@ bool plain(std::string_view value) {
 }
 
 void appendQuoted(std::string& to, std::string_view value) {
-    if (plain(value)) {
+    if (needsNoEscaping(value)) {
         to.push_back('"');
         to.append(value);
         to.push_back('"');

@@ -2,7 +2,7 @@
 // JSON written once and copied after: texts as RapidJSON's Writer writes them, and long lists
 // kept as blocks of such pieces that an output refers to instead of writing them again.
 #include "output/OutputSink.h"
-#include "platform/foundation/UnicodeText.h"
+#include "platform/foundation/text/UnicodeText.h"
 
 #include <algorithm>
 #include <bit>
@@ -20,7 +20,7 @@
 // byte becomes U+FFFD.
 std::string replacingBrokenBytes(std::string_view text);
 // Whether the Writer writes this text as it stands between quotes.
-bool plain(std::string_view value);
+bool needsNoEscaping(std::string_view value);
 // A text as the Writer writes it as a JSON string, quotes and all.
 void appendQuoted(std::string& to, std::string_view value);
 
@@ -65,7 +65,7 @@ public:
 
     bool String(const Ch* str, rapidjson::SizeType length, bool copy = false) {
         std::string_view value(str, length);
-        if (!plain(value)) return Writer::String(str, length, copy);
+        if (!needsNoEscaping(value)) return Writer::String(str, length, copy);
         Prefix(rapidjson::kStringType);
         putPlain(value);
         return EndValue(true);
@@ -82,7 +82,7 @@ public:
             if (!first) os_->Put(',');
             first = false;
             std::string_view value = text(item);
-            if (plain(value)) {
+            if (needsNoEscaping(value)) {
                 putPlain(value);
             } else {
                 quoted_.clear();
@@ -115,7 +115,8 @@ public:
     }
     std::uint32_t add(std::string_view value) {
         auto at = std::uint32_t(block_.size());
-        if (plain(value)) { // nearly always: quotes, the bytes and a comma, written in place
+        if (needsNoEscaping(
+                value)) { // nearly always: quotes, the bytes and a comma, written in place
             block_.resize(block_.size() + value.size() + 3);
             char* out = block_.data() + at;
             out[0] = '"';

@@ -21,25 +21,24 @@ std::optional<platform::Instant> nextDaylightSavingDay(const platform::Calendar&
 } // namespace
 
 std::vector<ClockPreset> clockPresets(const larkspin::WidgetStore& store,
-                                      const platform::Region& region, platform::Instant now) {
+                                      const platform::Locality& locality, platform::Instant now) {
     std::vector<ClockPreset> presets;
-    const platform::Calendar& calendar = *region.calendar;
+    const platform::Calendar& calendar = *locality.calendar;
     if (auto midnight = calendar.addingDays(1, calendar.startOfDay(now)))
         presets.push_back({"23:59:55 tonight", midnight->adding(-5)});
 
     if (larkspin::SnapshotRef snapshot = store.snapshot(); snapshot && snapshot->meetings) {
         const larkspin::WidgetMeeting* next = nullptr;
         for (const larkspin::WidgetMeeting& meeting : *snapshot->meetings) {
-            platform::Instant start = platform::Instant::fromMilliseconds(meeting.start);
-            if (start.adding(-600) > now && (!next || meeting.start < next->start)) next = &meeting;
+            if (meeting.soonFrom() > now && (!next || meeting.start < next->start)) next = &meeting;
         }
         if (next)
-            presets.push_back({"10 min before “" + std::string(next->title) + "”",
-                               platform::Instant::fromMilliseconds(next->start).adding(-600)});
+            presets.push_back(
+                {"10 min before “" + std::string(next->title) + "”", next->soonFrom()});
     }
 
     if (auto change = nextDaylightSavingDay(calendar, now))
-        presets.push_back({"Eve of the clock change, " + region.formats->dayAndMonth(*change),
+        presets.push_back({"Eve of the clock change, " + locality.formats->dayAndMonth(*change),
                            change->adding(-5)});
     return presets;
 }

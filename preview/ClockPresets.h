@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/foundation/Instant.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Locality.h"
+#include "platform/foundation/time/Instant.h"
 #include "store/WidgetStore.h"
 
 #include <string>
@@ -18,6 +18,6 @@ struct ClockPreset {
 // meeting (when Take Notes appears), and the evening before the next day whose length is not
 // 24 hours (a change of daylight saving time).
 std::vector<ClockPreset> clockPresets(const larkspin::WidgetStore& store,
-                                      const platform::Region& region, platform::Instant now);
+                                      const platform::Locality& locality, platform::Instant now);
 
 } // namespace serve

@@ -2,7 +2,7 @@
 
 #include "model/Decoding.h"
 #include "model/WidgetSnapshot.h"
-#include "platform/foundation/Files.h"
+#include "platform/foundation/files/Files.h"
 #include "preview/SnapshotJson.h"
 
 #include <algorithm>
@@ -129,7 +129,7 @@ bool DemoScenarios::apply(std::string_view id, const std::vector<std::string>& s
     fs::remove_all(staging, error);
     // The demo folder as the `demo-folder` command writes it, into `staging`, for the preview's
     // clock, zone and locale.
-    if (!writeDemo_(staging, wholeMillisecond(*clock_), region_) ||
+    if (!writeDemo_(staging, wholeMillisecond(*clock_), locality_) ||
         !rewrite(id, staging, shownLists)) {
         fs::remove_all(staging, error);
         return false;

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Locality.h"
+#include "platform/foundation/time/Clock.h"
 
 #include <filesystem>
 #include <functional>
@@ -24,11 +24,11 @@ public:
     // Writes the demo's shared folder into a folder, every time relative to a moment; false when
     // it could not. The program that hosts the preview has the one that `demo-folder` uses.
     using WriteDemo = std::function<bool(const std::filesystem::path& folder, platform::Instant now,
-                                         const platform::Region& region)>;
+                                         const platform::Locality& locality)>;
 
     DemoScenarios(std::filesystem::path folder, const platform::Clock& clock,
-                  platform::Region region, WriteDemo writeDemo)
-        : folder_(std::move(folder)), clock_(&clock), region_(std::move(region)),
+                  platform::Locality locality, WriteDemo writeDemo)
+        : folder_(std::move(folder)), clock_(&clock), locality_(std::move(locality)),
           writeDemo_(std::move(writeDemo)) {}
 
     const std::filesystem::path& folder() const { return folder_; }
@@ -42,7 +42,7 @@ public:
 private:
     std::filesystem::path folder_;
     const platform::Clock* clock_;
-    platform::Region region_;
+    platform::Locality locality_;
     WriteDemo writeDemo_;
 };
 

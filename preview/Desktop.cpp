@@ -4,8 +4,8 @@
 #include "intents/TickReminderIntent.h"
 #include "model/Configuration.h"
 #include "output/EntryJson.h"
-#include "platform/foundation/DesktopOpener.h"
-#include "platform/foundation/Files.h"
+#include "platform/foundation/files/Files.h"
+#include "platform/foundation/system/DesktopOpener.h"
 #include "preview/RegionWords.h"
 #include "timeline/LarkspinEntry.h"
 
@@ -63,11 +63,11 @@ Reply Reply::notStored(std::string_view reason, std::error_code cause) {
     return error(cause == std::errc::no_space_on_device ? 507 : 500, said);
 }
 
-Desktop::Desktop(DesktopParts parts)
-    : parts_(std::move(parts)), drawer_(parts_.renderers), schedule_(parts_.clock, parts_.host),
-      pictures_(keptPictures, keptPictureBytes), motion_(parts_.renderers),
-      strips_(keptStrips, keptStripBytes, stripsDrawnAtOnce), budget_(parts_.memoryBudget) {
-    if (parts_.scenarios) scenario_ = DemoScenarios::all().front().id;
+Desktop::Desktop(DesktopSetup setup)
+    : setup_(std::move(setup)), drawer_(setup_.renderers), schedule_(setup_.clock, setup_.host),
+      pictures_(pictureCache(keptPictures, keptPictureBytes)), motion_(setup_.renderers),
+      strips_(keptStrips, keptStripBytes, stripsDrawnAtOnce), budget_(setup_.memoryBudget) {
+    if (setup_.scenarios) scenario_ = DemoScenarios::all().front().id;
 }
 
 Desktop::~Desktop() {
@@ -78,8 +78,8 @@ Desktop::~Desktop() {
 
 void Desktop::start() {
     listener_ =
-        parts_.host.addListener([this](const platform::HostEvent& event) { onHostEvent(event); });
-    parts_.host.setUrlOpener([open = parts_.openLinks](const std::string& url) {
+        setup_.host.addListener([this](const platform::HostEvent& event) { onHostEvent(event); });
+    setup_.host.setUrlOpener([open = setup_.openLinks](const std::string& url) {
         if (!open) return;
         // The opener's own words may repeat the URL and its key: only the action is told.
         std::string action = linkAction(url);
@@ -95,7 +95,7 @@ void Desktop::start() {
     });
     restore();
     schedule_.start(
-        parts_.folder, [this](const std::set<std::string>& names) { sharedFilesChanged(names); },
+        setup_.folder, [this](const std::set<std::string>& names) { sharedFilesChanged(names); },
         [this] { settleMemory(); });
 }
 
@@ -106,7 +106,7 @@ void Desktop::stop() {
         stopped_ = true;
     }
     schedule_.stop();
-    if (listener_) parts_.host.removeListener(listener_);
+    if (listener_) setup_.host.removeListener(listener_);
     feed_.close();
 }
 
@@ -118,11 +118,11 @@ void Desktop::sharedFilesChanged(const std::set<std::string>& names) {
     for (const std::string& name : names) {
         if (temporaryFile(name)) continue;
         if (name != "ticks.json") return folderChanged();
-        std::optional<platform::Bytes> bytes = platform::readAll(*parts_.folder / name);
-        ticks = ticks || !bytes || !parts_.store.wroteTicks(bytes->view());
+        std::optional<platform::Bytes> bytes = platform::readAll(*setup_.folder / name);
+        ticks = ticks || !bytes || !setup_.store.wroteTicks(bytes->view());
     }
     if (!ticks) return;
-    parts_.host.reloadTimelines(larkspin::config::todayKind());
+    setup_.host.reloadTimelines(larkspin::config::todayKind());
     feed_.publish();
 }
 
@@ -132,7 +132,7 @@ void Desktop::folderChanged() {
         std::lock_guard lock(mutex_);
         ++folderVersion_;
     }
-    parts_.host.reloadAllTimelines();
+    setup_.host.reloadAllTimelines();
     feed_.publish();
 }
 
@@ -152,46 +152,46 @@ void Desktop::onHostEvent(const platform::HostEvent& event) {
 // ---- placements
 
 void Desktop::placeDefaults() {
-    for (const platform::WidgetConfiguration& widget : parts_.host.gallery())
+    for (const platform::WidgetConfiguration& widget : setup_.host.gallery())
         for (platform::WidgetFamily family : widget.families)
-            parts_.host.place(widget.kind, family);
+            setup_.host.place(widget.kind, family);
 }
 
 void Desktop::restore() {
-    if (parts_.placements) {
+    if (setup_.placements) {
         std::string fault;
-        if (auto placements = parts_.placements->load(fault)) {
+        if (auto placements = setup_.placements->load(fault)) {
             for (const Placement& placement : *placements) {
                 auto family = familyNamed(placement.family);
                 platform::StoredParameters configuration(placement.configuration.begin(),
                                                          placement.configuration.end());
-                if (!family || !parts_.host.place(placement.kind, *family, configuration))
-                    std::cerr << "warning: " << parts_.placements->path().string()
+                if (!family || !setup_.host.place(placement.kind, *family, configuration))
+                    std::cerr << "warning: " << setup_.placements->path().string()
                               << ": left out a widget this build does not offer (" << placement.kind
                               << ", " << placement.family << ")\n";
             }
             return;
         }
         if (!fault.empty())
-            std::cerr << "warning: " << parts_.placements->path().string() << " is not used ("
+            std::cerr << "warning: " << setup_.placements->path().string() << " is not used ("
                       << fault << "); starting with every widget once at each size\n";
     }
     placeDefaults();
 }
 
 std::optional<Reply> Desktop::keep(const std::vector<platform::PlacedWidget>& widgets) {
-    if (!parts_.placements) return std::nullopt;
+    if (!setup_.placements) return std::nullopt;
     std::vector<Placement> placements;
     for (const platform::PlacedWidget& widget : widgets)
         placements.push_back({widget.kind,
                               platform::ui::name(widget.family),
                               {widget.configuration.begin(), widget.configuration.end()}});
     std::error_code error;
-    if (parts_.placements->save(placements, &error)) return std::nullopt;
-    std::cerr << "warning: could not write " << parts_.placements->path().string() << " ("
+    if (setup_.placements->save(placements, &error)) return std::nullopt;
+    std::cerr << "warning: could not write " << setup_.placements->path().string() << " ("
               << error.message() << ")\n";
     return Reply::notStored(
-        "the desktop was not changed: " + parts_.placements->path().filename().string() +
+        "the desktop was not changed: " + setup_.placements->path().filename().string() +
             " could not be written",
         error);
 }
@@ -202,7 +202,7 @@ std::optional<WidgetId> Desktop::parseId(std::string_view id) const {
     WidgetId value = 0;
     auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), value);
     if (error != std::errc() || end != id.data() + id.size()) return std::nullopt;
-    if (!parts_.host.widget(value)) return std::nullopt;
+    if (!setup_.host.widget(value)) return std::nullopt;
     return value;
 }
 
@@ -215,10 +215,10 @@ std::uint64_t Desktop::generationOf(WidgetId widget) const {
 std::optional<Desktop::Shown> Desktop::resolve(std::string_view id, std::optional<long> entry) {
     std::optional<WidgetId> widget = parseId(id);
     if (!widget) return std::nullopt;
-    std::optional<platform::PlacedWidget> placed = parts_.host.widget(*widget);
-    std::optional<platform::HostedTimeline> timeline = parts_.host.timeline(*widget);
+    std::optional<platform::PlacedWidget> placed = setup_.host.widget(*widget);
+    std::optional<platform::HostedTimeline> timeline = setup_.host.timeline(*widget);
     if (!placed || !timeline || timeline->entries.empty()) return std::nullopt;
-    std::size_t index = shownIndex(*timeline, parts_.clock.now());
+    std::size_t index = shownIndex(*timeline, setup_.clock.now());
     if (entry) {
         if (*entry < 0 || std::size_t(*entry) >= timeline->entries.size()) return std::nullopt;
         index = std::size_t(*entry);
@@ -229,20 +229,20 @@ std::optional<Desktop::Shown> Desktop::resolve(std::string_view id, std::optiona
 std::shared_ptr<const DrawnWidget> Desktop::picture(const Shown& shown,
                                                     platform::ColorScheme scheme, bool drawn) {
     PictureKey key{shown.widget.id, shown.generation, shown.entry, scheme};
-    std::shared_ptr<const DrawnWidget> kept = pictures_.find(key);
+    std::shared_ptr<const DrawnWidget> kept = pictures_.find(key).value_or(nullptr);
     if (kept && (!drawn || !kept->png.empty())) return kept;
     const platform::EnvironmentValues environment =
-        parts_.host.environment(shown.widget.family, scheme);
+        setup_.host.environment(shown.widget.family, scheme);
     platform::WidgetContent content =
-        parts_.host.content(shown.widget.kind, shown.timeline.entries[shown.entry], environment);
+        setup_.host.content(shown.widget.kind, shown.timeline.entries[shown.entry], environment);
     if (content.isEmpty()) return nullptr;
     std::shared_ptr<const DrawnWidget> made = drawn ? drawer_.draw(content.node(), environment)
                                                     : drawer_.describe(content.node(), environment);
-    pictures_.keep(key, made);
+    if (made) pictures_.keep(key, made);
     return made;
 }
 
-DesktopNews Desktop::news() const {
+DesktopBookkeeping Desktop::bookkeeping() const {
     std::lock_guard lock(mutex_);
     return {
         feed_.version(), folderVersion_, scenario_, {links_.begin(), links_.end()}, generations_};
@@ -273,7 +273,7 @@ void Desktop::settleMemory() {
 
 Reply Desktop::state() {
     if (auto refused = overBudget()) return *refused;
-    return Reply::json(200, dump(stateJson(parts_, news())));
+    return Reply::json(200, dump(stateJson(setup_, bookkeeping())));
 }
 
 std::variant<Desktop::ShownPicture, Reply> Desktop::shownPicture(std::string_view id,
@@ -302,7 +302,7 @@ Reply Desktop::view(std::string_view id, std::optional<long> entry, std::string_
                        {"generation", shown.generation},
                        {"date", milliseconds(shown.timeline.entries[shown.entry].date)},
                        {"image", image},
-                       {"regions", regionsJson(drawn->regions, parts_.host, larkspinEntry)},
+                       {"regions", regionsJson(drawn->regions, setup_.host, larkspinEntry)},
                        {"texts", textsJson(drawn->texts)},
                        {"description", pictureDescription(drawn->texts)}};
     if (larkspinEntry) answer["entryJson"] = entryJson(*larkspinEntry);
@@ -318,7 +318,7 @@ Reply Desktop::image(std::string_view id, std::optional<long> entry, std::string
 Reply Desktop::galleryImage(std::string_view kind, std::string_view family, std::string_view scheme,
                             bool placeholder) {
     if (auto refused = overBudget()) return *refused;
-    const platform::WidgetConfiguration* configuration = parts_.host.configuration(kind);
+    const platform::WidgetConfiguration* configuration = setup_.host.configuration(kind);
     if (!configuration) return Reply::error(404, "no widget of that kind");
     auto size = familyNamed(family);
     if (!size || !configuration->supports(*size))
@@ -326,17 +326,17 @@ Reply Desktop::galleryImage(std::string_view kind, std::string_view family, std:
     auto colorScheme = platform::ui::colorSchemeNamed(scheme);
     if (!colorScheme) return Reply::error(400, "scheme must be light or dark");
     std::optional<platform::HostedEntry> entry =
-        placeholder ? parts_.host.placeholder(kind, *size)
-                    : parts_.host.snapshot(kind, *size, {}, /*isPreview=*/true);
+        placeholder ? setup_.host.placeholder(kind, *size)
+                    : setup_.host.snapshot(kind, *size, {}, /*isPreview=*/true);
     if (!entry) return Reply::error(500, "the provider gave no entry");
-    const platform::EnvironmentValues environment = parts_.host.environment(*size, *colorScheme);
-    platform::WidgetContent content = parts_.host.content(kind, *entry, environment);
+    const platform::EnvironmentValues environment = setup_.host.environment(*size, *colorScheme);
+    platform::WidgetContent content = setup_.host.content(kind, *entry, environment);
     if (content.isEmpty()) return Reply::error(500, "the widget drew nothing");
     return Reply{200, drawer_.draw(content.node(), environment)->png, "image/png"};
 }
 
 Reply Desktop::add(std::string_view kind, std::string_view family) {
-    const platform::WidgetConfiguration* configuration = parts_.host.configuration(kind);
+    const platform::WidgetConfiguration* configuration = setup_.host.configuration(kind);
     if (!configuration) return Reply::error(404, "no widget of that kind");
     auto size = familyNamed(family);
     if (!size || !configuration->supports(*size))
@@ -344,10 +344,10 @@ Reply Desktop::add(std::string_view kind, std::string_view family) {
     // Taking the widgets, writing them and changing the host are one step: a change that took an
     // older desktop must not write it over a newer one. The host places a widget last.
     std::lock_guard lock(saveMutex_);
-    std::vector<platform::PlacedWidget> widgets = parts_.host.widgets();
+    std::vector<platform::PlacedWidget> widgets = setup_.host.widgets();
     widgets.push_back({0, configuration->kind, *size, {}});
     if (auto refused = keep(widgets)) return *refused;
-    std::optional<WidgetId> id = parts_.host.place(kind, *size);
+    std::optional<WidgetId> id = setup_.host.place(kind, *size);
     if (!id) return Reply::error(422, "the widget could not be placed");
     return Reply::json(201, dump(PageJson{{"id", std::to_string(*id)}}));
 }
@@ -356,20 +356,20 @@ Reply Desktop::remove(std::string_view id) {
     std::lock_guard lock(saveMutex_);
     std::optional<WidgetId> widget = parseId(id);
     if (!widget) return Reply::error(404, "no such widget");
-    std::vector<platform::PlacedWidget> widgets = parts_.host.widgets();
+    std::vector<platform::PlacedWidget> widgets = setup_.host.widgets();
     std::erase_if(widgets,
                   [&](const platform::PlacedWidget& placed) { return placed.id == *widget; });
     if (auto refused = keep(widgets)) return *refused;
-    if (!parts_.host.remove(*widget)) return Reply::error(404, "no such widget");
+    if (!setup_.host.remove(*widget)) return Reply::error(404, "no such widget");
     return Reply::json(200, "{}");
 }
 
 std::variant<platform::PlacedWidget, Reply> Desktop::configurable(std::string_view id) {
     std::optional<WidgetId> widget = parseId(id);
     if (!widget) return Reply::error(404, "no such widget");
-    std::optional<platform::PlacedWidget> placed = parts_.host.widget(*widget);
+    std::optional<platform::PlacedWidget> placed = setup_.host.widget(*widget);
     const platform::WidgetConfiguration* configuration =
-        placed ? parts_.host.configuration(placed->kind) : nullptr;
+        placed ? setup_.host.configuration(placed->kind) : nullptr;
     if (!configuration || !configuration->intentType)
         return Reply::error(409, "this widget has nothing to configure");
     return *placed;
@@ -380,7 +380,7 @@ Reply Desktop::choices(std::string_view id) {
     auto found = configurable(id);
     if (Reply* refused = std::get_if<Reply>(&found)) return std::move(*refused);
     const platform::PlacedWidget* placed = &std::get<platform::PlacedWidget>(found);
-    larkspin::ReminderPlaceQuery query(parts_.store, parts_.region);
+    larkspin::ReminderPlaceQuery query(setup_.store, setup_.locality);
     PageJson choices = PageJson::array();
     for (const larkspin::ReminderPlaceEntity& entity : query.suggestedEntities())
         choices.push_back({{"id", entity.id}, {"name", entity.displayRepresentation().title}});
@@ -396,17 +396,17 @@ Reply Desktop::configure(std::string_view id, std::string_view place) {
     if (Reply* refused = std::get_if<Reply>(&found)) return std::move(*refused);
     const platform::PlacedWidget* placed = &std::get<platform::PlacedWidget>(found);
     // Only a choice the picker offers now can be stored, as in the configuration sheet.
-    larkspin::ReminderPlaceQuery query(parts_.store, parts_.region);
+    larkspin::ReminderPlaceQuery query(setup_.store, setup_.locality);
     if (query.entities({std::string(place)}).empty())
         return Reply::error(422, "not one of the list picker's choices");
     platform::StoredParameters parameters = placed->configuration;
     parameters["place"] = std::string(place);
     std::lock_guard lock(saveMutex_);
-    std::vector<platform::PlacedWidget> widgets = parts_.host.widgets();
+    std::vector<platform::PlacedWidget> widgets = setup_.host.widgets();
     for (platform::PlacedWidget& widget : widgets)
         if (widget.id == placed->id) widget.configuration = parameters;
     if (auto refused = keep(widgets)) return *refused;
-    if (!parts_.host.configure(placed->id, std::move(parameters)))
+    if (!setup_.host.configure(placed->id, std::move(parameters)))
         return Reply::error(404, "no such widget");
     return Reply::json(200, "{}");
 }
@@ -419,7 +419,7 @@ Reply Desktop::tap(std::string_view id, std::optional<long> entry, double x, dou
     {
         // One tap at a time, so that the store's last toggle is this tap's.
         std::lock_guard serial(tapMutex_);
-        tap = parts_.screen.tap(shown->widget, shown->timeline.entries[shown->entry], {x, y});
+        tap = setup_.screen.tap(shown->widget, shown->timeline.entries[shown->entry], {x, y});
         if (tap.result == Tap::Result::routed)
             if (std::optional<Reply> refused = unrecordedTick(tap.target, tap.outcome))
                 return *refused;
@@ -431,7 +431,7 @@ Reply Desktop::tap(std::string_view id, std::optional<long> entry, double x, dou
     PageJson answer = {{"outcome", platform::name(tap.outcome)}};
     if (tap.outcome == platform::TapOutcome::openedURL && tap.target.url) {
         std::lock_guard lock(mutex_);
-        links_.push_back({milliseconds(parts_.clock.now()), *tap.target.url, shown->widget.id});
+        links_.push_back({milliseconds(setup_.clock.now()), *tap.target.url, shown->widget.id});
         while (links_.size() > keptLinks)
             links_.pop_front();
     }
@@ -445,7 +445,7 @@ std::optional<Reply> Desktop::unrecordedTick(const platform::TapTarget& target,
     if (outcome != platform::TapOutcome::ranIntent || !target.intent ||
         target.intent->type != larkspin::TickReminderIntent::typeName)
         return std::nullopt;
-    std::optional<larkspin::TickOutcome> toggled = parts_.store.lastToggle();
+    std::optional<larkspin::TickOutcome> toggled = setup_.store.lastToggle();
     if (!toggled || toggled->result != larkspin::TickOutcome::Result::notWritten)
         return std::nullopt;
     if (toggled->error == std::errc::device_or_resource_busy)
@@ -454,8 +454,8 @@ std::optional<Reply> Desktop::unrecordedTick(const platform::TapTarget& target,
 }
 
 Reply Desktop::followRealClock() {
-    parts_.clock.followReal();
-    parts_.host.reloadAllTimelines();
+    setup_.clock.followReal();
+    setup_.host.reloadAllTimelines();
     schedule_.poke();
     feed_.publish();
     return Reply::json(200, "{}");
@@ -466,11 +466,11 @@ Reply Desktop::setClock(std::optional<double> at, std::optional<double> rate) {
     if (at && !(std::isfinite(*at) && std::abs(*at) < 1e15))
         return Reply::error(422, "at must be milliseconds since 1970");
     if (at) {
-        parts_.clock.set(platform::Instant::fromMilliseconds(*at), rate.value_or(1));
+        setup_.clock.set(platform::Instant::fromMilliseconds(*at), rate.value_or(1));
         // The moment jumped: every timeline is asked again from there.
-        parts_.host.reloadAllTimelines();
+        setup_.host.reloadAllTimelines();
     } else if (rate) {
-        parts_.clock.setRate(*rate);
+        setup_.clock.setRate(*rate);
     } else {
         return Reply::error(422, "give at, rate or both");
     }
@@ -480,18 +480,18 @@ Reply Desktop::setClock(std::optional<double> at, std::optional<double> rate) {
 }
 
 Reply Desktop::scenario(std::string_view name) {
-    if (!parts_.scenarios) return Reply::error(409, "scenarios need --demo");
+    if (!setup_.scenarios) return Reply::error(409, "scenarios need --demo");
     std::vector<std::string> lists;
-    for (const platform::PlacedWidget& widget : parts_.host.widgets()) {
+    for (const platform::PlacedWidget& widget : setup_.host.widgets()) {
         auto place = widget.configuration.find("place");
-        if (place != widget.configuration.end() && place->second != "today")
+        if (place != widget.configuration.end() && place->second != larkspin::WidgetPlace::todayId)
             lists.push_back(place->second);
     }
     if (!DemoScenarios::knows(name)) return Reply::error(404, "no such scenario");
     {
         // Scenarios share one staging folder, and the one named must be the one the folder holds.
         std::lock_guard serial(scenarioMutex_);
-        if (!parts_.scenarios->apply(name, lists))
+        if (!setup_.scenarios->apply(name, lists))
             return Reply::error(500, "could not rewrite the demo folder");
         std::lock_guard lock(mutex_);
         scenario_ = name;

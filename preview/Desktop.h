@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/foundation/Region.h"
-#include "platform/foundation/SettableClock.h"
+#include "platform/foundation/locale/Locality.h"
+#include "platform/foundation/time/SettableClock.h"
 #include "platform/host/Screen.h"
 #include "platform/host/WidgetHost.h"
 #include "platform/ui/render/ThreadRenderers.h"
@@ -49,8 +49,8 @@ struct Reply {
     static Reply notStored(std::string_view reason, std::error_code cause);
 };
 
-// What the desktop runs on; all of it outlives the desktop.
-struct DesktopParts {
+// How the desktop is set up: what it runs on (all of which outlives it) and its options.
+struct DesktopSetup {
     platform::SettableClock& clock;
     platform::WidgetHost& host;
     // The host's widgets as laid out on the screen, where taps are routed.
@@ -58,7 +58,7 @@ struct DesktopParts {
     // What lays out and draws on each thread; the screen's layouter too.
     const platform::ui::ThreadRenderers& renderers;
     const larkspin::WidgetStore& store;
-    platform::Region region;
+    platform::Locality locality;
     // The shared folder the host app writes (none: the platform gave none).
     std::optional<std::filesystem::path> folder;
     // Where the desktop keeps its widgets between runs (none: nowhere, start afresh each time).
@@ -78,7 +78,7 @@ struct DesktopParts {
 // and described to the page. Every member is safe to call from the server's threads at once.
 class Desktop {
 public:
-    explicit Desktop(DesktopParts parts);
+    explicit Desktop(DesktopSetup setup);
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
@@ -149,7 +149,7 @@ private:
     void onHostEvent(const platform::HostEvent& event);
     void folderChanged();
     void sharedFilesChanged(const std::set<std::string>& names);
-    DesktopNews news() const;
+    DesktopBookkeeping bookkeeping() const;
 
     // The error reply for a tap whose tick was not written; none for any other tap.
     std::optional<Reply> unrecordedTick(const platform::TapTarget& target,
@@ -181,7 +181,7 @@ private:
                   std::optional<std::uint64_t> generation, std::string_view scheme,
                   std::string_view mode);
 
-    DesktopParts parts_;
+    DesktopSetup setup_;
     WidgetDrawer drawer_;
     ChangeFeed feed_;
     platform::WidgetHost::ListenerId listener_ = 0;

@@ -23,7 +23,7 @@ std::variant<Desktop::ModeShown, Reply> Desktop::modeShown(std::string_view id,
     if (!shown || (generation && *generation != shown->generation))
         return Reply::error(404, "no such widget or entry");
     ui::Environment environment =
-        ui::environmentFor(shown->widget.family, scheme, mode, parts_.host.layoutDirection());
+        ui::environmentFor(shown->widget.family, scheme, mode, setup_.host.layoutDirection());
     return ModeShown{std::move(*shown), std::move(environment)};
 }
 
@@ -50,7 +50,7 @@ Desktop::motionPicture(std::string_view id, std::optional<long> entry,
                             *renderingMode};
     if (auto kept = motion_.find(key)) return kept;
     platform::WidgetContent content =
-        parts_.host.content(shown.widget.kind, shown.timeline.entries[shown.entry], environment);
+        setup_.host.content(shown.widget.kind, shown.timeline.entries[shown.entry], environment);
     if (content.isEmpty()) return Reply::error(500, "the widget drew nothing");
     return motion_.draw(key, content.node(), environment);
 }
@@ -70,7 +70,7 @@ Reply Desktop::tappedImage(std::string_view id, std::optional<long> entry,
     if (!larkspinEntry) return Reply::error(404, "the entry has no ticks to tap");
     platform::HostedEntry tapped =
         platform::HostedEntry::of(larkspin::everyTickTapped(*larkspinEntry));
-    platform::WidgetContent content = parts_.host.content(shown.widget.kind, tapped, environment);
+    platform::WidgetContent content = setup_.host.content(shown.widget.kind, tapped, environment);
     if (content.isEmpty()) return Reply::error(500, "the widget drew nothing");
     // Not kept: the page asks for it once for each entry it shows, and the browser keeps it.
     return Reply{200, motion_.png(motion_.drawAlone(content.node(), environment)), "image/png"};

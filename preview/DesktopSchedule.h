@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/foundation/FolderWatcher.h"
-#include "platform/foundation/SettableClock.h"
+#include "platform/foundation/files/FolderWatcher.h"
+#include "platform/foundation/time/SettableClock.h"
 #include "platform/host/WidgetHost.h"
 
 #include <condition_variable>

@@ -1,6 +1,6 @@
 #include "preview/JsonBody.h"
 
-#include "platform/foundation/Json.h"
+#include "platform/foundation/json/Json.h"
 
 #include <algorithm>
 

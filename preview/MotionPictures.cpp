@@ -7,15 +7,14 @@
 #include <iterator>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace serve {
 
 namespace ui = platform::ui;
 
 MotionPictures::Picture MotionPictures::find(const Key& key) const {
-    std::lock_guard lock(mutex_);
-    auto found = pictures_.find(key);
-    return found == pictures_.end() ? nullptr : found->second;
+    return pictures_.find(key).value_or(nullptr);
 }
 
 MotionPictures::Picture MotionPictures::drawAlone(const ui::NodePtr& content,
@@ -26,26 +25,19 @@ MotionPictures::Picture MotionPictures::drawAlone(const ui::NodePtr& content,
 MotionPictures::Picture MotionPictures::draw(const Key& key, const ui::NodePtr& content,
                                              const ui::Environment& environment) {
     Picture picture = drawAlone(content, environment);
-    std::lock_guard lock(mutex_);
-    if (pictures_.emplace(key, picture).second) order_.push_back(key);
-    while (order_.size() > kept) {
-        pictures_.erase(order_.front());
-        order_.pop_front();
-    }
+    pictures_.keep(key, picture);
     return picture;
 }
 
 void MotionPictures::keepOnlyLatest() {
-    std::lock_guard lock(mutex_);
+    // The keys run from the first kept to the last: the last of each widget, scheme and mode
+    // is the latest.
+    const std::vector<Key> keys = pictures_.keys();
     std::set<std::tuple<platform::WidgetId, ui::ColorScheme, ui::WidgetRenderingMode>> seen;
-    std::deque<Key> latest;
-    for (auto key = order_.rbegin(); key != order_.rend(); ++key) {
-        if (seen.insert({key->widget, key->scheme, key->mode}).second)
-            latest.push_front(*key);
-        else
-            pictures_.erase(*key);
-    }
-    order_ = std::move(latest);
+    std::set<Key> older; // a picture kept meanwhile is not among them
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+        if (!seen.insert({key->widget, key->scheme, key->mode}).second) older.insert(*key);
+    pictures_.dropIf([&](const Key& key) { return older.contains(key); });
 }
 
 std::string MotionPictures::png(const Picture& picture) const {

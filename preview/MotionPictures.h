@@ -1,14 +1,12 @@
 #pragma once
+#include "platform/foundation/cache/BoundedCache.h"
 #include "platform/host/WidgetHost.h"
 #include "platform/ui/render/ThreadRenderers.h"
 #include "platform/ui/render/WidgetRenderer.h"
 
 #include <compare>
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -32,7 +30,7 @@ public:
 
     // Drawn with the calling thread's renderer; the renderers outlive this.
     explicit MotionPictures(const platform::ui::ThreadRenderers& renderers)
-        : renderers_(renderers) {}
+        : pictures_({.count = kept}, platform::Eviction::firstKept), renderers_(renderers) {}
 
     Picture find(const Key& key) const;
     // Draws the content for the key's environment and keeps it.
@@ -61,9 +59,7 @@ public:
 private:
     const platform::ui::WidgetRenderer& renderer() const { return renderers_.forThisThread(); }
 
-    mutable std::mutex mutex_; // guards the pictures
-    std::map<Key, Picture> pictures_;
-    std::deque<Key> order_;
+    platform::BoundedCache<Key, Picture> pictures_;
     const platform::ui::ThreadRenderers& renderers_;
 };
 

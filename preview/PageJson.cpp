@@ -36,25 +36,27 @@ std::string regionLabel(const platform::ui::HitRegion& region, const platform::W
 }
 
 // The name of the Today widget's chosen list; none when the list is gone.
-std::optional<std::string> placeName(const DesktopParts& parts,
+std::optional<std::string> placeName(const DesktopSetup& setup,
                                      const platform::PlacedWidget& widget) {
-    larkspin::ReminderPlaceQuery query(parts.store, parts.region);
+    larkspin::ReminderPlaceQuery query(setup.store, setup.locality);
     auto place = widget.configuration.find("place");
-    std::string id = place == widget.configuration.end() ? "today" : place->second;
+    std::string id = place == widget.configuration.end()
+                         ? std::string(larkspin::WidgetPlace::todayId)
+                         : place->second;
     std::vector<larkspin::ReminderPlaceEntity> found = query.entities({id});
     if (found.empty()) return std::nullopt;
     return found.front().name;
 }
 
-PageJson clockJson(const DesktopParts& parts) {
-    const platform::SettableClock::Setting clock = parts.clock.setting();
+PageJson clockJson(const DesktopSetup& setup) {
+    const platform::SettableClock::Setting clock = setup.clock.setting();
     PageJson presets = PageJson::array();
-    for (const ClockPreset& preset : clockPresets(parts.store, parts.region, clock.at))
+    for (const ClockPreset& preset : clockPresets(setup.store, setup.locality, clock.at))
         presets.push_back({{"name", preset.name}, {"at", milliseconds(preset.at)}});
     return {{"virtual", clock.virtualTime},
             {"now", milliseconds(clock.at)},
             {"rate", clock.rate},
-            {"zone", parts.region.calendar->zone()},
+            {"zone", setup.locality.calendar->zone()},
             {"presets", presets}};
 }
 
@@ -73,14 +75,14 @@ PageJson galleryJson(const platform::WidgetHost& host) {
     return gallery;
 }
 
-PageJson widgetJson(const DesktopParts& parts, const DesktopNews& news,
+PageJson widgetJson(const DesktopSetup& setup, const DesktopBookkeeping& bookkeeping,
                     const std::vector<SharedFileNote>& notes, const platform::PlacedWidget& placed,
                     platform::Instant now) {
-    platform::WidgetHost& host = parts.host;
+    platform::WidgetHost& host = setup.host;
     const platform::WidgetConfiguration* configuration = host.configuration(placed.kind);
     std::optional<platform::HostedTimeline> timeline = host.timeline(placed.id);
-    platform::ui::Size size = parts.screen.sizeOf(placed.family);
-    auto generation = news.generations.find(placed.id);
+    platform::ui::Size size = setup.screen.sizeOf(placed.family);
+    auto generation = bookkeeping.generations.find(placed.id);
     PageJson widget = {
         {"id", std::to_string(placed.id)},
         {"kind", placed.kind},
@@ -89,10 +91,10 @@ PageJson widgetJson(const DesktopParts& parts, const DesktopNews& news,
         {"width", size.width},
         {"height", size.height},
         {"configurable", configuration && configuration->intentType},
-        {"generation", generation == news.generations.end() ? 0 : generation->second}};
+        {"generation", generation == bookkeeping.generations.end() ? 0 : generation->second}};
     std::vector<std::string> widgetNotes;
     if (configuration && configuration->intentType) {
-        std::optional<std::string> name = placeName(parts, placed);
+        std::optional<std::string> name = placeName(setup, placed);
         widget["placeName"] = name.value_or("a deleted list");
         if (!name)
             widgetNotes.push_back("The list this widget was set to is no longer in "
@@ -103,7 +105,7 @@ PageJson widgetJson(const DesktopParts& parts, const DesktopNews& news,
     bool empty = false;
     if (timeline && !timeline->entries.empty()) {
         std::vector<const larkspin::LarkspinEntry*> larkspinEntries = entriesOf(*timeline);
-        TimelineStory story = tellTimeline(larkspinEntries, parts.region);
+        TimelineStory story = tellTimeline(larkspinEntries, setup.locality);
         for (std::size_t i = 0; i < timeline->entries.size(); ++i)
             entries.push_back(
                 {{"date", milliseconds(timeline->entries[i].date)}, {"causes", story.causes[i]}});
@@ -160,35 +162,35 @@ std::size_t shownIndex(const platform::HostedTimeline& timeline, platform::Insta
     return shown;
 }
 
-PageJson stateJson(const DesktopParts& parts, const DesktopNews& news) {
-    PageJson state = {{"version", news.version},
-                      {"demo", parts.scenarios.has_value()},
-                      {"direction", platform::ui::name(parts.host.layoutDirection())},
-                      {"clock", clockJson(parts)}};
-    state["gallery"] = galleryJson(parts.host);
+PageJson stateJson(const DesktopSetup& setup, const DesktopBookkeeping& bookkeeping) {
+    PageJson state = {{"version", bookkeeping.version},
+                      {"demo", setup.scenarios.has_value()},
+                      {"direction", platform::ui::name(setup.host.layoutDirection())},
+                      {"clock", clockJson(setup)}};
+    state["gallery"] = galleryJson(setup.host);
 
-    const platform::Instant now = parts.clock.setting().at;
+    const platform::Instant now = setup.clock.setting().at;
     std::vector<SharedFileNote> notes =
-        parts.files ? parts.files->notes() : sharedFileNotes(parts.store);
+        setup.files ? setup.files->notes() : sharedFileNotes(setup.store);
     PageJson widgets = PageJson::array();
-    for (const platform::PlacedWidget& placed : parts.host.widgets())
-        widgets.push_back(widgetJson(parts, news, notes, placed, now));
+    for (const platform::PlacedWidget& placed : setup.host.widgets())
+        widgets.push_back(widgetJson(setup, bookkeeping, notes, placed, now));
     state["widgets"] = widgets;
 
     PageJson links = PageJson::array();
-    for (const OpenedLink& link : news.links)
+    for (const OpenedLink& link : bookkeeping.links)
         links.push_back(
             {{"at", link.at}, {"url", link.url}, {"widget", std::to_string(link.widget)}});
-    state["folderVersion"] = news.folderVersion;
+    state["folderVersion"] = bookkeeping.folderVersion;
     state["links"] = links;
-    state["requests"] = requestsJson(parts.host);
+    state["requests"] = requestsJson(setup.host);
 
     PageJson scenarios = PageJson::array();
-    if (parts.scenarios)
+    if (setup.scenarios)
         for (const DemoScenarios::Scenario& s : DemoScenarios::all())
             scenarios.push_back({{"id", s.id}, {"name", s.name}});
     state["scenarios"] = scenarios;
-    state["scenario"] = news.scenario;
+    state["scenario"] = bookkeeping.scenario;
     return state;
 }
 

@@ -16,7 +16,7 @@ struct LarkspinEntry;
 
 namespace serve {
 
-struct DesktopParts;
+struct DesktopSetup;
 using PageJson = nlohmann::ordered_json;
 
 // A link a tap opened, as the page lists it.
@@ -27,7 +27,7 @@ struct OpenedLink {
 };
 
 // What the page's state tells beyond what the host holds: the desktop's own bookkeeping.
-struct DesktopNews {
+struct DesktopBookkeeping {
     std::uint64_t version = 0;       // of the change feed
     std::uint64_t folderVersion = 0; // grows whenever the host app rewrote the shared folder
     std::string scenario;
@@ -44,7 +44,7 @@ std::string dump(const PageJson& json);
 
 // The whole desktop as the page draws it: clock, gallery, widgets with their timelines and
 // notes, opened links, the host's request log and the demo scenarios.
-PageJson stateJson(const DesktopParts& parts, const DesktopNews& news);
+PageJson stateJson(const DesktopSetup& setup, const DesktopBookkeeping& bookkeeping);
 
 // A widget's tap regions with what each does in words for the page's buttons. Kinds are named
 // as `render` names them in index.json.

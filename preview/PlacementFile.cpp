@@ -1,7 +1,7 @@
 #include "preview/PlacementFile.h"
 
-#include "platform/foundation/Files.h"
-#include "platform/foundation/Json.h"
+#include "platform/foundation/files/Files.h"
+#include "platform/foundation/json/Json.h"
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>

@@ -14,17 +14,11 @@ std::string RecentPictures::keyOf(const platform::ui::Node& content,
 }
 
 std::shared_ptr<const DrawnWidget> RecentPictures::find(const std::string& key) const {
-    std::lock_guard lock(mutex_);
-    for (const auto& [known, picture] : pictures_)
-        if (known == key) return picture;
-    return nullptr;
+    return pictures_.find(key).value_or(nullptr);
 }
 
 void RecentPictures::keep(std::string key, std::shared_ptr<const DrawnWidget> picture) {
-    std::lock_guard lock(mutex_);
-    pictures_.emplace_back(std::move(key), std::move(picture));
-    while (pictures_.size() > kept_)
-        pictures_.pop_front();
+    pictures_.keep(std::move(key), std::move(picture));
 }
 
 } // namespace serve

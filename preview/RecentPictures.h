@@ -1,15 +1,13 @@
 #pragma once
+#include "platform/foundation/cache/BoundedCache.h"
 #include "platform/host/WidgetFamily.h"
 #include "platform/ui/tree/Environment.h"
 #include "platform/ui/tree/Node.h"
 #include "preview/DrawnWidget.h"
 
 #include <cstddef>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <utility>
 
 namespace serve {
 
@@ -19,7 +17,8 @@ namespace serve {
 // Safe to call from several threads.
 class RecentPictures {
 public:
-    explicit RecentPictures(std::size_t kept) : kept_(kept) {}
+    explicit RecentPictures(std::size_t kept)
+        : pictures_({.count = kept}, platform::Eviction::firstKept) {}
 
     // What a picture is known by: the content's whole tree and everything of the environment
     // that the drawing reads (family, scheme, mode, container background, direction).
@@ -31,9 +30,7 @@ public:
     void keep(std::string key, std::shared_ptr<const DrawnWidget> picture);
 
 private:
-    std::size_t kept_;
-    mutable std::mutex mutex_;
-    std::deque<std::pair<std::string, std::shared_ptr<const DrawnWidget>>> pictures_;
+    platform::BoundedCache<std::string, std::shared_ptr<const DrawnWidget>> pictures_;
 };
 
 } // namespace serve

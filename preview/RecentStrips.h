@@ -1,13 +1,11 @@
 #pragma once
+#include "platform/foundation/cache/BoundedCache.h"
 #include "preview/MotionPictures.h"
 
 #include <compare>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
-#include <future>
-#include <list>
-#include <map>
 #include <mutex>
 #include <string>
 
@@ -29,7 +27,9 @@ public:
 
     // Keeps at most `count` strips of `bytes` in all (each holds its two pictures too).
     RecentStrips(std::size_t count, std::size_t bytes, int drawnAtOnce)
-        : countLimit_(count), byteLimit_(bytes), drawers_(drawnAtOnce) {}
+        : kept_({count, bytes}, platform::Eviction::leastRecentlyUsed,
+                [](const std::string& png) { return png.size(); }),
+          drawers_(drawnAtOnce) {}
 
     // The strip of the key: kept, drawn by another request now, or drawn by `draw` here.
     std::string get(const Key& key, const std::function<std::string()>& draw);
@@ -38,16 +38,11 @@ public:
 
 private:
     std::string drawInTurn(const std::function<std::string()>& draw);
-    void keep(const Key& key, const std::string& png);
 
-    const std::size_t countLimit_;
-    const std::size_t byteLimit_;
-    std::mutex mutex_;
+    platform::BoundedCache<Key, std::string> kept_;
+    std::mutex mutex_; // guards the turns to draw
     std::condition_variable turn_;
     int drawers_; // drawings that may still start
-    std::map<Key, std::shared_future<std::string>> drawing_;
-    std::list<std::pair<Key, std::string>> kept_; // most lately used first
-    std::size_t bytes_ = 0;
 };
 
 } // namespace serve

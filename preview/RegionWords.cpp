@@ -1,7 +1,7 @@
 #include "preview/RegionWords.h"
 
 #include "intents/TickReminderIntent.h"
-#include "platform/foundation/UrlComponents.h"
+#include "platform/foundation/net/UrlComponents.h"
 #include "views/QuickAction.h"
 
 namespace serve {

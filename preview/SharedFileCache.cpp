@@ -29,6 +29,8 @@ larkspin::FileRead<Value>
 SharedFileCache::read(KeptRead<Value>& kept, const char* name,
                       larkspin::FileRead<Value> (*reader)(const larkspin::Folder&)) const {
     Located located = locate(name);
+    // An older version is of no further use: it goes before the new one is read.
+    kept.dropIf([&](const Located& other) { return !(other == located); });
     return kept.get(located, [&] { return reader(located.folder); });
 }
 

@@ -1,12 +1,11 @@
 #pragma once
+#include "platform/foundation/cache/BoundedCache.h"
 #include "preview/SharedFileNotes.h"
 #include "store/WidgetStore.h"
 
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
-#include <future>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -25,48 +24,6 @@ struct FileVersion {
 
     static FileVersion of(const std::filesystem::path& file);
     friend bool operator==(const FileVersion& a, const FileVersion& b);
-};
-
-// A value made from some version of the files, made once however many ask for it at once: the
-// first asker makes it, the others wait for that one making, and all share the result until the
-// version changes.
-template <class Version, class Value> class KeptValue {
-public:
-    template <class Make> Value get(const Version& version, Make make) {
-        std::promise<Value> promise;
-        std::shared_future<Value> value;
-        std::uint64_t making = 0;
-        {
-            std::lock_guard lock(mutex_);
-            if (!value_.valid() || !(version_ == version)) {
-                version_ = version;
-                value_ = promise.get_future().share();
-                making = ++makings_;
-            }
-            value = value_;
-        }
-        if (making) {
-            try {
-                promise.set_value(make());
-            } catch (...) {
-                forget(making);
-                promise.set_exception(std::current_exception());
-            }
-        }
-        return value.get();
-    }
-
-private:
-    // A making that failed is not kept: the next asker tries again.
-    void forget(std::uint64_t making) {
-        std::lock_guard lock(mutex_);
-        if (making == makings_) value_ = {};
-    }
-
-    std::mutex mutex_;
-    Version version_{};
-    std::shared_future<Value> value_;
-    std::uint64_t makings_ = 0;
 };
 
 // The preview server's reads of the shared folder. A large widgets.json takes far more memory
@@ -95,7 +52,13 @@ private:
     Located locate(const char* name) const;
 
     larkspin::WidgetStore disk_;
-    template <class Value> using KeptRead = KeptValue<Located, larkspin::FileRead<Value>>;
+    // Each file's read of its latest version, made once however many ask for it at once.
+    template <class Value>
+    struct KeptRead : platform::BoundedCache<Located, larkspin::FileRead<Value>> {
+        KeptRead()
+            : platform::BoundedCache<Located, larkspin::FileRead<Value>>(
+                  {.count = 1}, platform::Eviction::firstKept) {}
+    };
     template <class Value>
     larkspin::FileRead<Value>
     read(KeptRead<Value>& kept, const char* name,

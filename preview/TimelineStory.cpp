@@ -87,19 +87,19 @@ std::string describe(const Reason& reason, const Titles& titles) {
     return std::string(larkspin::name(reason.cause));
 }
 
-std::string when(platform::Instant at, const platform::Region& region) {
-    return region.formats->dayAndMonth(at) + " " + region.formats->shortTime(at);
+std::string when(platform::Instant at, const platform::Locality& locality) {
+    return locality.formats->dayAndMonth(at) + " " + locality.formats->shortTime(at);
 }
 
 // "3 dates: due “Pay rent” (Dec 14 9:00 AM), midnight (Dec 15 12:00 AM)", the first few named.
 std::string listed(const std::vector<EntryDate>& dates, const Titles& titles,
-                   const platform::Region& region) {
+                   const platform::Locality& locality) {
     constexpr std::size_t named = namedLeftOut;
     std::string text = std::to_string(dates.size()) + (dates.size() == 1 ? " date" : " dates");
     for (std::size_t i = 0; i < dates.size() && i < named; ++i) {
         text += i == 0 ? ": " : "; ";
         text +=
-            describe(dates[i].reasons.front(), titles) + " (" + when(dates[i].date, region) + ")";
+            describe(dates[i].reasons.front(), titles) + " (" + when(dates[i].date, locality) + ")";
     }
     if (dates.size() > named) text += "; …";
     return text;
@@ -108,7 +108,7 @@ std::string listed(const std::vector<EntryDate>& dates, const Titles& titles,
 } // namespace
 
 TimelineStory tellTimeline(const std::vector<const larkspin::LarkspinEntry*>& entries,
-                           const platform::Region& region) {
+                           const platform::Locality& locality) {
     TimelineStory story;
     story.causes.resize(entries.size());
     if (entries.empty() || !entries.front()) return story;
@@ -117,7 +117,7 @@ TimelineStory tellTimeline(const std::vector<const larkspin::LarkspinEntry*>& en
     static const larkspin::TickTable noTicks;
     larkspin::EntryDatePlan plan =
         larkspin::planEntryDates(first.date, snapshot, first.ticks ? *first.ticks : noTicks,
-                                 *region.calendar, larkspin::PlanDetail::LeftOut);
+                                 *locality.calendar, larkspin::PlanDetail::LeftOut);
     // The entries the timeline kept, and the first few left out that the story names.
     std::size_t kept = 0;
     while (kept < entries.size() && kept < plan.dates.size() && entries[kept] &&
@@ -143,10 +143,10 @@ TimelineStory tellTimeline(const std::vector<const larkspin::LarkspinEntry*>& en
     }
     if (!plan.beyondHorizon.empty())
         story.leftOut.push_back("The 36-hour horizon left out " +
-                                listed(plan.beyondHorizon, titles, region) + ".");
+                                listed(plan.beyondHorizon, titles, locality) + ".");
     if (!plan.overCap.empty())
         story.leftOut.push_back("The cap of 48 entries left out " +
-                                listed(plan.overCap, titles, region) + ".");
+                                listed(plan.overCap, titles, locality) + ".");
     if (story.leftOut.empty())
         story.leftOut.push_back("Neither the 36-hour horizon nor the cap of 48 entries left "
                                 "anything out.");

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Locality.h"
 #include "timeline/LarkspinEntry.h"
 
 #include <string>
@@ -18,6 +18,6 @@ struct TimelineStory {
 // provider used, so the causes cannot drift from the rules. Entries whose dates do not match the
 // plan (a timeline from elsewhere) get no causes.
 TimelineStory tellTimeline(const std::vector<const larkspin::LarkspinEntry*>& entries,
-                           const platform::Region& region);
+                           const platform::Locality& locality);
 
 } // namespace serve

@@ -2,9 +2,9 @@
 // DIR, in a process that holds nothing else, as the widget extension would; prints the entry count
 // and the process's peak resident memory. The program larkspin-widgets also maps the renderer's and
 // the preview server's libraries, which a request never uses; this shows the request's own share.
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/GroupContainers.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/files/GroupContainers.h"
+#include "platform/foundation/locale/Locality.h"
+#include "platform/foundation/time/Clock.h"
 #include "store/WidgetStore.h"
 #include "timeline/LarkspinTimeline.h"
 
@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
     if (std::string_view(argv[1]) != "--no-folder") folder = argv[1];
     platform::FixedGroupContainer containers(folder);
     larkspin::WidgetStore store(containers, clock);
-    auto entries =
-        larkspin::LarkspinTimeline(store, platform::Region::make("UTC", "en_US")).timeline("today");
+    auto entries = larkspin::LarkspinTimeline(store, platform::Locality::make("UTC", "en_US"))
+                       .timeline("today");
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%zu entries, peak resident %ld KiB\n", entries.size(), usage.ru_maxrss);

@@ -4,7 +4,7 @@
 #include "output/Output.h"
 
 #include "model/Configuration.h"
-#include "platform/foundation/Files.h"
+#include "platform/foundation/files/Files.h"
 #include "store/FileCheck.h"
 
 #include <iostream>

@@ -46,7 +46,7 @@ std::function<Exit(Context&)> setupDemoFolder(CLI::App& sub) {
                                "give an empty folder, or --force to write over its shared files");
         }
         std::string problem;
-        if (!writeDemoFolder(folder, context.clock->now(), context.region, &problem)) {
+        if (!writeDemoFolder(folder, context.clock->now(), context.locality, &problem)) {
             std::cerr << "error: demo-folder: " << problem << "\n";
             return Exit::Failed;
         }

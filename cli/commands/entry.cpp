@@ -24,8 +24,9 @@ std::function<Exit(Context&)> setupEntry(CLI::App& sub) {
     return [options](Context& context) {
         if (!checkWidgetOptions("entry", *options)) return Exit::Usage;
         noteUnusedFiles(*context.store, "entry");
-        larkspin::LarkspinTimeline timelines(*context.store, context.region);
-        auto entry = timelines.now(options->preview, options->place.value_or("today"));
+        larkspin::LarkspinTimeline timelines(*context.store, context.locality);
+        auto entry = timelines.now(
+            options->preview, options->place.value_or(std::string(larkspin::WidgetPlace::todayId)));
         if (forPeople()) {
             printEntryTable(std::cout, entry);
         } else {

@@ -10,7 +10,7 @@
 // chosen locale and the families it can be placed at.
 std::function<Exit(Context&)> setupGallery(CLI::App&) {
     return [](Context& context) {
-        larkspin::LarkspinMacWidgets bundle{*context.store, context.region};
+        larkspin::LarkspinMacWidgets bundle{*context.store, context.locality};
         nlohmann::ordered_json gallery = nlohmann::ordered_json::array();
         for (const platform::WidgetConfiguration& widget : bundle.body()) {
             nlohmann::ordered_json families = nlohmann::ordered_json::array();

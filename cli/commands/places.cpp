@@ -34,7 +34,7 @@ std::function<Exit(Context&)> setupPlaces(CLI::App& sub) {
     sub.add_option("--ids", *ids, "Comma-separated entity ids, answered in request order")
         ->type_name("ID,ID,...");
     return [ids](Context& context) {
-        const larkspin::ReminderPlaceQuery query(*context.store, context.region);
+        const larkspin::ReminderPlaceQuery query(*context.store, context.locality);
         const auto entities = *ids ? query.entities(splitIds(**ids)) : query.suggestedEntities();
         if (forPeople()) {
             PeopleTable table({"id", "name"});

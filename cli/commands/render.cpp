@@ -10,7 +10,7 @@
 #include "cli/commands/render/RenderMotion.h"
 #include "output/EntryJson.h"
 #include "output/Output.h"
-#include "platform/foundation/Files.h"
+#include "platform/foundation/files/Files.h"
 #include "platform/ui/render/WidgetRenderer.h"
 #include "platform/ui/tree/TreeJson.h"
 
@@ -49,18 +49,6 @@ struct Shot {
         return ui::environmentFor(family, scheme, mode, direction);
     }
 };
-
-const char* shortName(ui::WidgetFamily family) {
-    switch (family) {
-    case ui::WidgetFamily::systemSmall:
-        return "small";
-    case ui::WidgetFamily::systemMedium:
-        return "medium";
-    case ui::WidgetFamily::systemLarge:
-        return "large";
-    }
-    return "small";
-}
 
 std::string suffixOf(const std::string& kind) {
     auto dot = kind.rfind('.');
@@ -145,7 +133,7 @@ Exit renderAll(Context& context, const RenderOptions& options,
                   << "\n";
         return Exit::Failed;
     }
-    ui::WidgetRenderer renderer({}, context.region.formats->locale());
+    ui::WidgetRenderer renderer({}, context.locality.formats->locale());
     Json pictures = Json::array();
     for (auto& widget : widgets) {
         for (ui::WidgetFamily family : widget.families) {
@@ -233,14 +221,19 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
     auto draw = [options](Context& context) {
         if (options->scale != 1 && options->scale != 2)
             return usage("--scale must be 1 or 2", "--scale 2");
-        const std::vector<std::string> families{"small", "medium", "large"},
-            schemes{"light", "dark"};
+        // The choices a mistake is told of, in the names the tree's tables give them.
+        std::vector<std::string> families, schemes;
+        for (auto family : {ui::WidgetFamily::systemSmall, ui::WidgetFamily::systemMedium,
+                            ui::WidgetFamily::systemLarge})
+            families.emplace_back(ui::shortName(family));
+        for (auto scheme : {ui::ColorScheme::light, ui::ColorScheme::dark})
+            schemes.emplace_back(ui::name(scheme));
         if (!options->family.empty() && !ui::widgetFamilyNamed(options->family))
             return notAChoice("--family", options->family, families, "--family small");
         if (!options->scheme.empty() && !ui::colorSchemeNamed(options->scheme))
             return notAChoice("--scheme", options->scheme, schemes, "--scheme dark");
         noteUnusedFiles(*context.store, "render");
-        larkspin::LarkspinMacWidgets bundle{*context.store, context.region};
+        larkspin::LarkspinMacWidgets bundle{*context.store, context.locality};
         std::vector<platform::WidgetConfiguration> widgets = bundle.body();
         if ((options->audit && !options->all) ||
             (!options->audit && (!options->locales.empty() || options->strict)))
@@ -328,7 +321,7 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
             std::cout << ui::treeJson(*content.tree, true) << "\n";
             return Exit::Done;
         }
-        ui::WidgetRenderer renderer({}, context.region.formats->locale());
+        ui::WidgetRenderer renderer({}, context.locality.formats->locale());
         ui::WidgetPicture picture = renderer.render(content.tree, shot.environment());
         if (toStdout) {
             // The picture is the answer: nothing else may go to stdout with it.

@@ -136,9 +136,9 @@ Exit runPreview(Context& context, const ServeOptions& options, std::size_t maxMe
         demoContainers = std::make_unique<platform::FixedGroupContainer>(shared);
         containers = demoContainers.get();
         scenarios.emplace(
-            shared, clock, context.region,
+            shared, clock, context.locality,
             [](const std::filesystem::path& dir, platform::Instant now,
-               const platform::Region& region) { return writeDemoFolder(dir, now, region); });
+               const platform::Locality& locality) { return writeDemoFolder(dir, now, locality); });
         scenarios->apply(serve::DemoScenarios::all().front().id, {});
     }
     larkspin::WidgetStore store(*containers, clock);
@@ -148,17 +148,17 @@ Exit runPreview(Context& context, const ServeOptions& options, std::size_t maxMe
     std::optional<std::filesystem::path> folder =
         containers->containerURL(larkspin::config::groupIdentifier());
 
-    platform::WidgetHost host(clock, larkspin::LarkspinMacWidgets{store, context.region});
+    platform::WidgetHost host(clock, larkspin::LarkspinMacWidgets{store, context.locality});
     host.setLayoutDirection(context.direction);
-    larkspin::registerIntents(host.intents(), store, host, context.region);
+    larkspin::registerIntents(host.intents(), store, host, context.locality);
 
     std::optional<serve::PlacementFile> placements;
     if (auto location = serve::PlacementFile::defaultLocation()) placements.emplace(*location);
     // The renderers lay out and draw for the page on each thread, and size the widgets and tell
     // what a tap hits for the screen.
-    platform::ui::ThreadRenderers renderers(context.region.formats->locale());
+    platform::ui::ThreadRenderers renderers(context.locality.formats->locale());
     platform::Screen screen(host, renderers);
-    serve::Desktop desktop({clock, host, screen, renderers, store, context.region, folder,
+    serve::Desktop desktop({clock, host, screen, renderers, store, context.locality, folder,
                             placements, std::move(scenarios), options.openLinks, files, maxMemory});
     serve::PreviewServer server(desktop);
     std::string error;

@@ -77,13 +77,13 @@ std::function<Exit(Context&)> setupTick(CLI::App& sub) {
         if (id->empty())
             return usageError("tick", "an empty id records nothing",
                               "give a reminder's id, e.g. larkspin-widgets tick r-rent");
-        const larkspin::WidgetStore& store = *context.store;
+        larkspin::WidgetStore& store = *context.store;
         if (!store.folder())
             return failure("tick", "nothing was recorded: no shared folder",
                            "--folder DIR names the shared folder");
         RecordingCenter center;
         platform::IntentRunner runner;
-        larkspin::registerIntents(runner, store, center, context.region);
+        larkspin::registerIntents(runner, store, center, context.locality);
 
         warnOfUnknownId(store, *id);
         runner.run(platform::storedIntent(larkspin::TickReminderIntent(*id)));

@@ -37,8 +37,8 @@ std::function<Exit(Context&)> setupTimeline(CLI::App& sub) {
                               "their causes");
         noteUnusedFiles(*context.store, "timeline");
         // Coming Up and Quick Actions always show "today"; so does Today without a list.
-        std::string place = options->place.value_or("today");
-        larkspin::LarkspinTimeline timelines(*context.store, context.region);
+        std::string place = options->place.value_or(std::string(larkspin::WidgetPlace::todayId));
+        larkspin::LarkspinTimeline timelines(*context.store, context.locality);
         if (forPeople() && options->dates) {
             printTimelineDates(std::cout, timelines.explain(place).entries);
         } else if (forPeople()) {

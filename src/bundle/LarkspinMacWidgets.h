@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Locality.h"
 #include "platform/host/WidgetConfiguration.h"
 #include "store/WidgetStore.h"
 
@@ -12,26 +12,26 @@ namespace larkspin {
 // must outlive the configurations.
 struct QuickActionsWidget {
     const WidgetStore& store;
-    platform::Region region;
+    platform::Locality locality;
     platform::WidgetConfiguration body() const;
 };
 
 struct TodayWidget {
     const WidgetStore& store;
-    platform::Region region;
+    platform::Locality locality;
     platform::WidgetConfiguration body() const;
 };
 
 struct ComingUpWidget {
     const WidgetStore& store;
-    platform::Region region;
+    platform::Locality locality;
     platform::WidgetConfiguration body() const;
 };
 
 // The extension's widgets, in the order the host presents them: Quick Actions, Today, Coming Up.
 struct LarkspinMacWidgets {
     const WidgetStore& store;
-    platform::Region region;
+    platform::Locality locality;
     std::vector<platform::WidgetConfiguration> body() const;
 };
 

@@ -44,12 +44,4 @@ View widgetContent(std::string_view kind, const LarkspinEntry& entry,
     return View();
 }
 
-std::optional<std::string> widgetKindNamed(std::string_view name) {
-    for (std::string kind : {config::todayKind(), config::comingUpKind(), config::actionsKind()}) {
-        std::string_view suffix = std::string_view(kind).substr(kind.rfind('.') + 1);
-        if (name == kind || name == suffix) return kind;
-    }
-    return std::nullopt;
-}
-
 } // namespace larkspin

@@ -3,7 +3,6 @@
 #include "platform/ui/tree/View.h"
 #include "timeline/LarkspinEntry.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,9 +21,5 @@ platform::ui::View quickActionsContent(const LarkspinEntry& entry,
 // view for a kind the bundle does not offer.
 platform::ui::View widgetContent(std::string_view kind, const LarkspinEntry& entry,
                                  const platform::ui::Environment& environment);
-
-// The kind for a name as people type it: the suffix ("today", "comingUp", "actions") or the
-// whole kind. None for anything else.
-std::optional<std::string> widgetKindNamed(std::string_view name);
 
 } // namespace larkspin

@@ -6,13 +6,13 @@
 
 namespace larkspin {
 
-void registerIntents(platform::IntentRunner& runner, const WidgetStore& store,
-                     platform::WidgetCenter& center, platform::Region region) {
+void registerIntents(platform::IntentRunner& runner, WidgetStore& store,
+                     platform::WidgetCenter& center, platform::Locality locality) {
     runner.add(platform::intentType<TickReminderIntent>(
         [&store, &center](const TickReminderIntent& intent) {
             return intent.perform(store, center);
         }));
-    const ReminderPlaceQuery query(store, std::move(region));
+    const ReminderPlaceQuery query(store, std::move(locality));
     runner.add(platform::intentType<RemindersWidgetIntent>(
         [query](const platform::StoredParameters& values) {
             return RemindersWidgetIntent::fromParameters(values, query);

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Locality.h"
 #include "platform/host/WidgetCenter.h"
 #include "platform/intents/IntentRunner.h"
 #include "store/WidgetStore.h"
@@ -9,7 +9,7 @@ namespace larkspin {
 // Makes the extension's intents runnable by the host: TickReminderIntent (toggling through the
 // store, reloading through the center) and RemindersWidgetIntent. Store and center must outlive
 // the runner's use of them.
-void registerIntents(platform::IntentRunner& runner, const WidgetStore& store,
-                     platform::WidgetCenter& center, platform::Region region);
+void registerIntents(platform::IntentRunner& runner, WidgetStore& store,
+                     platform::WidgetCenter& center, platform::Locality locality);
 
 } // namespace larkspin

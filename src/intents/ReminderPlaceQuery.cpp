@@ -6,7 +6,8 @@ std::vector<ReminderPlaceEntity> ReminderPlaceQuery::all() const {
     const SnapshotRef snapshot = store_.snapshot();
     std::optional<Text> translated = snapshot ? snapshot->word("today") : std::nullopt;
     std::vector<ReminderPlaceEntity> choices{
-        {"today", translated ? std::string(*translated) : region_.L("Today")}};
+        {std::string(WidgetPlace::todayId),
+         translated ? std::string(*translated) : locality_.L("Today")}};
     if (snapshot && snapshot->places)
         for (const WidgetPlace& place : *snapshot->places)
             choices.push_back({std::string(place.id), std::string(place.name)});

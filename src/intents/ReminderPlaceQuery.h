@@ -1,6 +1,6 @@
 #pragma once
 #include "intents/ReminderPlaceEntity.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Locality.h"
 #include "store/WidgetStore.h"
 
 #include <optional>
@@ -14,8 +14,8 @@ namespace larkspin {
 // choice is Today.
 class ReminderPlaceQuery {
 public:
-    ReminderPlaceQuery(const WidgetStore& store, platform::Region region)
-        : store_(store), region_(std::move(region)) {}
+    ReminderPlaceQuery(const WidgetStore& store, platform::Locality locality)
+        : store_(store), locality_(std::move(locality)) {}
 
     std::vector<ReminderPlaceEntity> all() const;
     // The entities for the ids, in request order; an unknown id is dropped, a repeated one
@@ -26,7 +26,7 @@ public:
 
 private:
     const WidgetStore& store_;
-    platform::Region region_;
+    platform::Locality locality_;
 };
 
 } // namespace larkspin

@@ -29,7 +29,9 @@ struct RemindersWidgetIntent {
                                                 const ReminderPlaceQuery& query);
 
     // What the provider shows: the chosen entity's id, or "today".
-    std::string configuredPlace() const { return place ? place->id : std::string("today"); }
+    std::string configuredPlace() const {
+        return place ? place->id : std::string(WidgetPlace::todayId);
+    }
 
     platform::IntentResult perform() const { return platform::IntentResult::result(); }
 };

@@ -9,7 +9,7 @@ TickReminderIntent TickReminderIntent::fromParameters(const platform::StoredPara
     return found == values.end() ? TickReminderIntent() : TickReminderIntent(found->second);
 }
 
-platform::IntentResult TickReminderIntent::perform(const WidgetStore& store,
+platform::IntentResult TickReminderIntent::perform(WidgetStore& store,
                                                    platform::WidgetCenter& center) const {
     // In this order, so that the reloaded timelines read the tick just written.
     store.toggle(id);

@@ -27,7 +27,7 @@ struct TickReminderIntent {
     static TickReminderIntent fromParameters(const platform::StoredParameters& values);
 
     // Toggles the tick, then reloads the Today kind (and no other). Never fails.
-    platform::IntentResult perform(const WidgetStore& store, platform::WidgetCenter& center) const;
+    platform::IntentResult perform(WidgetStore& store, platform::WidgetCenter& center) const;
 };
 
 } // namespace larkspin

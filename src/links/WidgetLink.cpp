@@ -1,7 +1,8 @@
 #include "links/WidgetLink.h"
 
 #include "model/Configuration.h"
-#include "platform/foundation/UrlComponents.h"
+#include "model/WidgetSnapshot.h"
+#include "platform/foundation/net/UrlComponents.h"
 
 namespace larkspin {
 
@@ -30,7 +31,7 @@ std::optional<std::string> widgetLink(std::string_view action, std::string_view 
     components.host = "widget";
     components.path = "/" + std::string(action);
     std::vector<platform::QueryItem> items;
-    if (place && *place != "today") items.push_back({"place", std::string(*place)});
+    if (place && *place != WidgetPlace::todayId) items.push_back({"place", std::string(*place)});
     if (event) items.push_back({"event", std::string(*event)});
     items.push_back({"key", std::string(key)});
     components.setQueryItems(items);

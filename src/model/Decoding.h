@@ -2,7 +2,7 @@
 // Strict, all-or-nothing decoding of the shared folder's JSON files into their records.
 #include "model/SharedFiles.h"
 #include "model/WidgetSnapshot.h"
-#include "platform/foundation/Files.h"
+#include "platform/foundation/files/Files.h"
 
 #include <optional>
 #include <string>

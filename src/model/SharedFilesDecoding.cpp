@@ -1,7 +1,7 @@
 #include "model/Decoding.h"
 
-#include "platform/foundation/Json.h"
-#include "platform/foundation/UnicodeText.h"
+#include "platform/foundation/json/Json.h"
+#include "platform/foundation/text/UnicodeText.h"
 
 #include <new>
 

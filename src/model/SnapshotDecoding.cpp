@@ -1,6 +1,6 @@
 #include "model/Decoding.h"
 
-#include "platform/foundation/Json.h"
+#include "platform/foundation/json/Json.h"
 
 #include <cstring>
 #include <new>

@@ -1,11 +1,13 @@
 #pragma once
 #include "model/TextArena.h"
-#include "platform/foundation/Files.h"
+#include "platform/foundation/files/Files.h"
+#include "platform/foundation/time/Instant.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,10 @@ struct WidgetReminder {
 };
 
 struct WidgetPlace {
+    // The place id that names no list of the snapshot: the Today list, the reminders due today
+    // from every list. The Today widget shows it unless configured with a list.
+    static constexpr std::string_view todayId = "today";
+
     Text id;
     Text name;
     std::span<const Text> color;
@@ -33,10 +39,18 @@ struct WidgetPlace {
 };
 
 struct WidgetMeeting {
+    // How long before its start a meeting counts as soon (and is shown as about to begin).
+    static constexpr double leadSeconds = 600;
+
     Text event;
     Text title;
     double start = 0;
     double end = 0;
+
+    // The moment from which the meeting is soon: `leadSeconds` before its start.
+    platform::Instant soonFrom() const {
+        return platform::Instant::fromMilliseconds(start).adding(-leadSeconds);
+    }
 };
 
 // The whole of widgets.json. Immutable once built and shared by every entry that holds it

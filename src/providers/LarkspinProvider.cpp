@@ -1,5 +1,7 @@
 #include "providers/LarkspinProvider.h"
 
+#include "model/WidgetSnapshot.h"
+
 namespace larkspin {
 
 LarkspinEntry LarkspinProvider::placeholder(const platform::TimelineProviderContext&) const {
@@ -8,13 +10,13 @@ LarkspinEntry LarkspinProvider::placeholder(const platform::TimelineProviderCont
 
 void LarkspinProvider::getSnapshot(const platform::TimelineProviderContext& context,
                                    const std::function<void(LarkspinEntry)>& completion) const {
-    completion(now(context.isPreview, "today"));
+    completion(now(context.isPreview, WidgetPlace::todayId));
 }
 
 void LarkspinProvider::getTimeline(
     const platform::TimelineProviderContext&,
     const std::function<void(platform::Timeline<LarkspinEntry>)>& completion) const {
-    completion(timeline("today"));
+    completion(timeline(WidgetPlace::todayId));
 }
 
 platform::Timeline<LarkspinEntry> LarkspinProvider::timeline(std::string_view place) const {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Locality.h"
 #include "platform/host/Timeline.h"
 #include "platform/host/TimelineProvider.h"
 #include "store/WidgetStore.h"
@@ -16,8 +16,8 @@ class LarkspinProvider {
 public:
     using Entry = LarkspinEntry;
 
-    LarkspinProvider(const WidgetStore& store, platform::Region region)
-        : timelines_(store, std::move(region)) {}
+    LarkspinProvider(const WidgetStore& store, platform::Locality locality)
+        : timelines_(store, std::move(locality)) {}
 
     LarkspinEntry placeholder(const platform::TimelineProviderContext& context) const;
     // The entry for now; the gallery's when the context is a preview.

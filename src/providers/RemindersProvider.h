@@ -1,6 +1,6 @@
 #pragma once
 #include "intents/RemindersWidgetIntent.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Locality.h"
 #include "platform/host/Timeline.h"
 #include "platform/host/TimelineProvider.h"
 #include "providers/LarkspinProvider.h"
@@ -15,8 +15,8 @@ public:
     using Entry = LarkspinEntry;
     using Intent = RemindersWidgetIntent;
 
-    RemindersProvider(const WidgetStore& store, platform::Region region)
-        : shared_(store, std::move(region)) {}
+    RemindersProvider(const WidgetStore& store, platform::Locality locality)
+        : shared_(store, std::move(locality)) {}
 
     LarkspinEntry placeholder(const platform::TimelineProviderContext& context) const;
     LarkspinEntry snapshot(const RemindersWidgetIntent& configuration,

@@ -1,6 +1,6 @@
 #pragma once
 #include "model/Decoding.h"
-#include "platform/foundation/Files.h"
+#include "platform/foundation/files/Files.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "store/SharedFileReads.h"
 
 #include "model/Decoding.h"
-#include "platform/foundation/Files.h"
+#include "platform/foundation/files/Files.h"
 
 namespace larkspin {
 

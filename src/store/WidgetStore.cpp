@@ -2,7 +2,7 @@
 
 #include "model/Configuration.h"
 #include "model/Decoding.h"
-#include "platform/foundation/Files.h"
+#include "platform/foundation/files/Files.h"
 
 #include <chrono>
 
@@ -74,7 +74,7 @@ std::vector<FileCheck> WidgetStore::checks() const {
             read(&HeldReads::ticks, readTicksFile).check, read(&HeldReads::key, readKeyFile).check};
 }
 
-TickOutcome WidgetStore::toggle(std::string_view id) const {
+TickOutcome WidgetStore::toggle(std::string_view id) {
     auto shared = folder();
     if (!shared) return remember({TickOutcome::Result::notWritten, 0, "no shared folder"});
     if (id.empty()) return remember({TickOutcome::Result::notWritten, 0, "an empty id"});
@@ -90,8 +90,7 @@ TickOutcome WidgetStore::toggle(std::string_view id) const {
     return toggleLocked(*shared, id);
 }
 
-TickOutcome WidgetStore::toggleLocked(const std::filesystem::path& shared,
-                                      std::string_view id) const {
+TickOutcome WidgetStore::toggleLocked(const std::filesystem::path& shared, std::string_view id) {
     const std::filesystem::path file = shared / "ticks.json";
     TickOutcome outcome;
     // Read afresh whatever the store holds: the table changes only under the lock.
@@ -127,14 +126,14 @@ TickOutcome WidgetStore::toggleLocked(const std::filesystem::path& shared,
 }
 
 // A store that reads once knows the table it wrote without reading it back.
-void WidgetStore::holdWrittenTicks(TickTable ticks) const {
+void WidgetStore::holdWrittenTicks(TickTable ticks) {
     if (reads_ != StoreReads::once) return;
     std::lock_guard lock(held_->mutex);
     held_->ticks = FileRead<TicksRef>{std::make_shared<const TickTable>(std::move(ticks)),
                                       FileCheck("ticks.json", FileCheck::Status::Ok)};
 }
 
-TickOutcome WidgetStore::remember(TickOutcome outcome, std::optional<std::string> written) const {
+TickOutcome WidgetStore::remember(TickOutcome outcome, std::optional<std::string> written) {
     std::lock_guard lock(writes_->mutex);
     if (written) writes_->ticks = std::move(written);
     writes_->lastToggle = outcome;

@@ -1,8 +1,8 @@
 #pragma once
 #include "model/SharedFiles.h"
 #include "model/WidgetSnapshot.h"
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/GroupContainers.h"
+#include "platform/foundation/files/GroupContainers.h"
+#include "platform/foundation/time/Clock.h"
 #include "store/SharedFileReads.h"
 
 #include <filesystem>
@@ -58,7 +58,8 @@ public:
     std::optional<std::filesystem::path> folder() const;
     std::string key() const;
     // Records a tick for the reminder, or undoes one made less than 3 s ago, and says which.
-    TickOutcome toggle(std::string_view id) const;
+    // Writes ticks.json, and what this store holds of it when it reads once.
+    TickOutcome toggle(std::string_view id);
     // The last toggle of this store and its copies (the tick intent runs it out of sight).
     std::optional<TickOutcome> lastToggle() const;
     // True when `bytes` are what this store and its copies last wrote to ticks.json: so that a
@@ -91,7 +92,7 @@ private:
     template <class Value>
     FileRead<Value> read(std::optional<FileRead<Value>> HeldReads::*held,
                          FileRead<Value> (*reader)(const Folder&)) const;
-    void holdWrittenTicks(TickTable ticks) const;
+    void holdWrittenTicks(TickTable ticks);
 
     // What this store wrote: shared by its copies, guarded for the server's threads.
     struct Writes {
@@ -99,8 +100,8 @@ private:
         std::optional<std::string> ticks;
         std::optional<TickOutcome> lastToggle;
     };
-    TickOutcome toggleLocked(const std::filesystem::path& shared, std::string_view id) const;
-    TickOutcome remember(TickOutcome outcome, std::optional<std::string> written = {}) const;
+    TickOutcome toggleLocked(const std::filesystem::path& shared, std::string_view id);
+    TickOutcome remember(TickOutcome outcome, std::optional<std::string> written = {});
 
     const platform::GroupContainers& containers_;
     const platform::Clock& clock_;

@@ -140,8 +140,7 @@ EntryDatePlan planEntryDates(platform::Instant now, const WidgetSnapshot* snapsh
             constexpr double offset = EntryDatePlan::meetingOffsetSeconds;
             for (const WidgetMeeting& meeting : *snapshot->meetings) {
                 platform::Instant start = instant(meeting.start);
-                dates.addWithin(start.adding(-EntryDatePlan::meetingLeadSeconds), offset,
-                                Cause::MeetingLead, meeting.event);
+                dates.addWithin(meeting.soonFrom(), offset, Cause::MeetingLead, meeting.event);
                 dates.addWithin(start, offset, Cause::MeetingStart, meeting.event);
                 dates.addWithin(instant(meeting.end), offset, Cause::MeetingEnd, meeting.event);
             }

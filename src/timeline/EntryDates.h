@@ -1,8 +1,8 @@
 #pragma once
 #include "model/SharedFiles.h"
 #include "model/WidgetSnapshot.h"
-#include "platform/foundation/Instant.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Locality.h"
+#include "platform/foundation/time/Instant.h"
 
 #include <string>
 #include <string_view>
@@ -43,7 +43,6 @@ struct EntryDate {
 struct EntryDatePlan {
     static constexpr double horizonSeconds = 129600; // 36 hours
     static constexpr std::size_t entryCap = 48;
-    static constexpr double meetingLeadSeconds = 600;
     static constexpr double meetingOffsetSeconds = 1;
 
     platform::Instant now;

@@ -1,8 +1,8 @@
 #pragma once
 #include "model/SharedFiles.h"
 #include "model/WidgetSnapshot.h"
-#include "platform/foundation/Instant.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Locality.h"
+#include "platform/foundation/time/Instant.h"
 
 #include <cstdint>
 #include <vector>

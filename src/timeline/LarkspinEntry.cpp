@@ -4,17 +4,15 @@ namespace larkspin {
 
 namespace {
 
-constexpr std::string_view todayPlace = "today";
-
 platform::Instant instant(double milliseconds) {
     return platform::Instant::fromMilliseconds(milliseconds);
 }
 
-// The region an entry was made with; the standard one for a default-built entry.
-const platform::Region& regionOf(const LarkspinEntry& entry) {
-    return entry.region.calendar && entry.region.formats && entry.region.strings
-               ? entry.region
-               : platform::Region::standard();
+// The locality an entry was made with; the standard one for a default-built entry.
+const platform::Locality& localityOf(const LarkspinEntry& entry) {
+    return entry.locality.calendar && entry.locality.formats && entry.locality.strings
+               ? entry.locality
+               : platform::Locality::standard();
 }
 
 } // namespace
@@ -33,11 +31,12 @@ bool LarkspinEntry::lingering(std::string_view id) const {
 }
 
 platform::DateInterval LarkspinEntry::today() const {
-    return regionOf(*this).calendar->dayInterval(date).value_or(platform::DateInterval{date, date});
+    return localityOf(*this).calendar->dayInterval(date).value_or(
+        platform::DateInterval{date, date});
 }
 
 platform::Instant LarkspinEntry::endOfToday() const {
-    const platform::Calendar& calendar = *regionOf(*this).calendar;
+    const platform::Calendar& calendar = *localityOf(*this).calendar;
     return calendar.addingDays(1, calendar.startOfDay(date)).value_or(date);
 }
 
@@ -61,7 +60,7 @@ std::vector<const WidgetReminder*> LarkspinEntry::due() const {
 }
 
 const WidgetPlace* LarkspinEntry::shownPlace() const {
-    if (place == todayPlace || !snapshot || !snapshot->places) return nullptr;
+    if (place == WidgetPlace::todayId || !snapshot || !snapshot->places) return nullptr;
     for (const WidgetPlace& candidate : *snapshot->places)
         if (candidate.id == place) return &candidate;
     return nullptr;
@@ -77,10 +76,10 @@ std::int64_t LarkspinEntry::count() const {
 }
 
 std::string LarkspinEntry::nothing() const {
-    const platform::Region& region = regionOf(*this);
-    if (!snapshot) return say("open", region.L("Open Larkspin"));
-    if (shownPlace()) return say("noReminders", region.L("No Reminders"));
-    return say("nothingDue", region.L("Nothing due today"));
+    const platform::Locality& locality = localityOf(*this);
+    if (!snapshot) return say("open", locality.L("Open Larkspin"));
+    if (shownPlace()) return say("noReminders", locality.L("No Reminders"));
+    return say("nothingDue", locality.L("Nothing due today"));
 }
 
 std::vector<const WidgetMeeting*> LarkspinEntry::coming() const {
@@ -88,7 +87,7 @@ std::vector<const WidgetMeeting*> LarkspinEntry::coming() const {
 }
 
 platform::Instant LarkspinEntry::endOfTomorrow() const {
-    const platform::Calendar& calendar = *regionOf(*this).calendar;
+    const platform::Calendar& calendar = *localityOf(*this).calendar;
     return calendar.addingDays(2, calendar.startOfDay(date)).value_or(date);
 }
 
@@ -120,15 +119,15 @@ std::string LarkspinEntry::when(const WidgetReminder& reminder) const {
 std::string LarkspinEntry::when(const WidgetReminder& reminder,
                                 const platform::DateInterval& today) const {
     if (!reminder.due) return {};
-    const platform::Region& region = regionOf(*this);
+    const platform::Locality& locality = localityOf(*this);
     platform::Instant dueAt = instant(*reminder.due);
-    if (!today.contains(dueAt)) return region.formats->dayAndMonth(dueAt);
-    if (reminder.timed) return region.formats->shortTime(dueAt);
+    if (!today.contains(dueAt)) return locality.formats->dayAndMonth(dueAt);
+    if (reminder.timed) return locality.formats->shortTime(dueAt);
     return {};
 }
 
 bool LarkspinEntry::soon(const WidgetMeeting& meeting) const {
-    return instant(meeting.start).adding(-600) <= date && date <= instant(meeting.end);
+    return meeting.soonFrom() <= date && date <= instant(meeting.end);
 }
 
 std::string LarkspinEntry::span(const WidgetMeeting& meeting) const {
@@ -137,10 +136,10 @@ std::string LarkspinEntry::span(const WidgetMeeting& meeting) const {
 
 std::string LarkspinEntry::span(const WidgetMeeting& meeting,
                                 const platform::DateInterval& today) const {
-    const platform::Region& region = regionOf(*this);
+    const platform::Locality& locality = localityOf(*this);
     platform::Instant start = instant(meeting.start);
-    const std::string from = region.formats->shortTime(start);
-    const std::string to = region.formats->shortTime(instant(meeting.end));
+    const std::string from = locality.formats->shortTime(start);
+    const std::string to = locality.formats->shortTime(instant(meeting.end));
     constexpr std::string_view dash = " \u2013 ";
     std::string span;
     if (today.contains(start)) {

@@ -4,9 +4,7 @@ namespace larkspin {
 
 namespace {
 
-constexpr std::string_view todayPlace = "today";
-
-ExplainedTimeline build(const WidgetStore& store, const platform::Region& region,
+ExplainedTimeline build(const WidgetStore& store, const platform::Locality& locality,
                         std::string_view place, PlanDetail detail) {
     // The clock once, then each file once: every entry shares what was read.
     const platform::Instant now = store.clock().now();
@@ -16,22 +14,22 @@ ExplainedTimeline build(const WidgetStore& store, const platform::Region& region
     TicksRef ticks = store.ticks();
 
     ExplainedTimeline answer;
-    answer.plan = planEntryDates(now, snapshot.get(), *ticks, *region.calendar, detail);
+    answer.plan = planEntryDates(now, snapshot.get(), *ticks, *locality.calendar, detail);
     answer.entries.reserve(answer.plan.dates.size());
     for (const EntryDate& date : answer.plan.dates)
         answer.entries.push_back(
-            LarkspinEntry{date.date, snapshot, done, key, ticks, std::string(place), region});
+            LarkspinEntry{date.date, snapshot, done, key, ticks, std::string(place), locality});
     return answer;
 }
 
 } // namespace
 
 std::vector<LarkspinEntry> LarkspinTimeline::timeline(std::string_view place) const {
-    return build(store_, region_, place, PlanDetail::Dates).entries;
+    return build(store_, locality_, place, PlanDetail::Dates).entries;
 }
 
 ExplainedTimeline LarkspinTimeline::explain(std::string_view place) const {
-    return build(store_, region_, place, PlanDetail::LeftOut);
+    return build(store_, locality_, place, PlanDetail::LeftOut);
 }
 
 LarkspinEntry LarkspinTimeline::now(bool preview, std::string_view place) const {
@@ -41,15 +39,15 @@ LarkspinEntry LarkspinTimeline::now(bool preview, std::string_view place) const 
     platform::Instant date = store_.clock().now();
     std::string key = store_.key();
     return LarkspinEntry{date,           std::move(snapshot), std::move(done), std::move(key),
-                         store_.ticks(), std::string(place),  region_};
+                         store_.ticks(), std::string(place),  locality_};
 }
 
 LarkspinEntry LarkspinTimeline::placeholder() const {
     platform::Instant date = store_.clock().now();
     return LarkspinEntry{
-        date,   sampleSnapshot(date, region_),       std::make_shared<const DoneSet>(),
-        {},     std::make_shared<const TickTable>(), std::string(todayPlace),
-        region_};
+        date,     sampleSnapshot(date, locality_),     std::make_shared<const DoneSet>(),
+        {},       std::make_shared<const TickTable>(), std::string(WidgetPlace::todayId),
+        locality_};
 }
 
 // The widget gallery: the user's reminders and meetings where there are any to show, the sample's
@@ -60,11 +58,12 @@ LarkspinEntry LarkspinTimeline::previewEntry(std::string_view place) const {
     DoneRef done = store_.done();
     auto noTicks = std::make_shared<const TickTable>();
 
-    LarkspinEntry trial{store_.clock().now(), user, done, {}, noTicks, std::string(place), region_};
+    LarkspinEntry trial{store_.clock().now(), user,     done, {}, noTicks,
+                        std::string(place),   locality_};
     const bool ownRows = !trial.rows().empty();
     const bool ownMeetings = !trial.coming().empty();
 
-    SnapshotRef sample = sampleSnapshot(store_.clock().now(), region_);
+    SnapshotRef sample = sampleSnapshot(store_.clock().now(), locality_);
     auto shown = std::make_shared<WidgetSnapshot>();
     shown->v = WidgetSnapshot::supportedVersion;
     shown->at = sample->at;
@@ -90,8 +89,8 @@ LarkspinEntry LarkspinTimeline::previewEntry(std::string_view place) const {
                          std::move(done),
                          {},
                          std::move(noTicks),
-                         ownRows ? std::string(place) : std::string(todayPlace),
-                         region_};
+                         ownRows ? std::string(place) : std::string(WidgetPlace::todayId),
+                         locality_};
 }
 
 } // namespace larkspin

@@ -1,6 +1,6 @@
 #pragma once
 #include "model/WidgetSnapshot.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Locality.h"
 #include "store/WidgetStore.h"
 #include "timeline/EntryDates.h"
 #include "timeline/LarkspinEntry.h"
@@ -21,8 +21,8 @@ struct ExplainedTimeline {
 // done set and tick table. Holds nothing but references to what it was given.
 class LarkspinTimeline {
 public:
-    LarkspinTimeline(const WidgetStore& store, platform::Region region)
-        : store_(store), region_(std::move(region)) {}
+    LarkspinTimeline(const WidgetStore& store, platform::Locality locality)
+        : store_(store), locality_(std::move(locality)) {}
 
     // 1 to 48 entries, ascending by date, the first dated now; the host reloads at the end.
     std::vector<LarkspinEntry> timeline(std::string_view place) const;
@@ -38,11 +38,11 @@ private:
     LarkspinEntry previewEntry(std::string_view place) const;
 
     const WidgetStore& store_;
-    platform::Region region_;
+    platform::Locality locality_;
 };
 
 // Three reminders due in 1, 3 and 5 hours and two meetings (in 5 minutes, in 3 hours), their
-// texts in the region's language; built afresh at every call.
-SnapshotRef sampleSnapshot(platform::Instant now, const platform::Region& region);
+// texts in the locality's language; built afresh at every call.
+SnapshotRef sampleSnapshot(platform::Instant now, const platform::Locality& locality);
 
 } // namespace larkspin

@@ -11,10 +11,10 @@ constexpr Text green[] = {"#34c759", "#30d158"};
 
 } // namespace
 
-SnapshotRef sampleSnapshot(platform::Instant now, const platform::Region& region) {
+SnapshotRef sampleSnapshot(platform::Instant now, const platform::Locality& locality) {
     auto sample = std::make_shared<WidgetSnapshot>();
     TextArena& arena = sample->arena;
-    auto L = [&](std::string_view english) { return arena.keep(region.L(english)); };
+    auto L = [&](std::string_view english) { return arena.keep(locality.L(english)); };
     const double at = now.seconds * 1000;
     const Text list = L("Reminders");
 

@@ -1,7 +1,7 @@
 #include "views/Colour.h"
 
-#include "platform/foundation/Graphemes.h"
-#include "platform/foundation/Hex.h"
+#include "platform/foundation/text/Graphemes.h"
+#include "platform/foundation/text/Hex.h"
 
 namespace larkspin {
 

@@ -18,14 +18,14 @@ std::size_t ComingUpView::rowsShown(WidgetFamily family) {
 }
 
 std::string ComingUpView::title() const {
-    return entry.say("comingUp", entry.region.L("Coming up"));
+    return entry.say("comingUp", entry.locality.L("Coming up"));
 }
 
 std::string ComingUpView::nothing() const {
-    if (!entry.snapshot) return entry.say("open", entry.region.L("Open Larkspin"));
+    if (!entry.snapshot) return entry.say("open", entry.locality.L("Open Larkspin"));
     if (!entry.snapshot->meetings)
-        return entry.say("connect", entry.region.L("Connect a Calendar"));
-    return entry.say("noEvents", entry.region.L("No events today"));
+        return entry.say("connect", entry.locality.L("Connect a Calendar"));
+    return entry.say("noEvents", entry.locality.L("No events today"));
 }
 
 View ComingUpView::compact() const {
@@ -44,7 +44,7 @@ View ComingUpView::compact() const {
                                .lineLimit(1));
         if (entry.soon(first))
             children.push_back(
-                TakeNotes{entry.say("takeNotes", entry.region.L("Take Notes"))}.body().padding(
+                TakeNotes{entry.say("takeNotes", entry.locality.L("Take Notes"))}.body().padding(
                     Edges::only(Edges::top), 2));
         link = widgetLink("event", entry.key, first.event);
     } else {

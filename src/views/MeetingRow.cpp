@@ -10,7 +10,7 @@ namespace ui = platform::ui;
 View MeetingRow::body() const {
     View pill;
     if (entry.soon(meeting))
-        pill = TakeNotes{entry.say("takeNotes", entry.region.L("Take Notes"))}.body();
+        pill = TakeNotes{entry.say("takeNotes", entry.locality.L("Take Notes"))}.body();
     return HStack(VerticalAlignment::center, 8,
                   {
                       RoundedRectangle(2, RoundedCornerStyle::continuous)

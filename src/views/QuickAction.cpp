@@ -42,7 +42,7 @@ std::optional<QuickAction> quickActionFromRaw(std::string_view raw) {
 }
 
 std::string name(QuickAction action, const LarkspinEntry& entry) {
-    return entry.say(wordKey(action), entry.region.L(english(action)));
+    return entry.say(wordKey(action), entry.locality.L(english(action)));
 }
 
 } // namespace larkspin

@@ -32,8 +32,8 @@ View ReminderRow::body() const {
 
     View shownMarks;
     if (!marks.empty())
-        shownMarks =
-            LocalizedText("%@ ", {std::string(marks)}, entry.region.L("%@ ")).foregroundStyle(tint);
+        shownMarks = LocalizedText("%@ ", {std::string(marks)}, entry.locality.L("%@ "))
+                         .foregroundStyle(tint);
 
     View strike;
     if (lingering)

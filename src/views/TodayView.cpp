@@ -1,6 +1,6 @@
 #include "views/TodayView.h"
 
-#include "platform/foundation/LocaleDigits.h"
+#include "platform/foundation/locale/LocaleDigits.h"
 #include "views/Heading.h"
 #include "views/Nothing.h"
 #include "views/ReminderRow.h"
@@ -45,12 +45,12 @@ View TodayView::body(const Environment& environment) const {
     const std::vector<const WidgetReminder*> rows = entry.rows();
     const WidgetPlace* shown = entry.shownPlace();
     std::string title =
-        shown ? std::string(shown->name) : entry.say("today", entry.region.L("Today"));
+        shown ? std::string(shown->name) : entry.say("today", entry.locality.L("Today"));
 
     const std::int64_t count = entry.count();
     std::vector<View> children;
-    children.push_back(Heading{std::move(title), count, entry.region.L("%lld", count),
-                               platform::localeInteger(count, entry.region.formats->locale())}
+    children.push_back(Heading{std::move(title), count, entry.locality.L("%lld", count),
+                               platform::localeInteger(count, entry.locality.formats->locale())}
                            .body()
                            .padding(Edges::only(Edges::bottom), 5));
     for (View& part : list(rows, environment))

@@ -1,8 +1,8 @@
 #include "bundle/LarkspinMacWidgets.h"
 #include "bundle/WidgetContent.h"
 #include "model/Configuration.h"
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/GroupContainers.h"
+#include "platform/foundation/files/GroupContainers.h"
+#include "platform/foundation/time/Clock.h"
 #include "platform/host/HostedEntry.h"
 
 #include "views/SnapshotFixture.h"
@@ -26,7 +26,7 @@ protected:
 
 TEST_F(BundleTest, OffersQuickActionsTodayAndComingUpInThatOrder) {
     std::vector<platform::WidgetConfiguration> widgets =
-        LarkspinMacWidgets{store, platform::Region::make("UTC", "en_US")}.body();
+        LarkspinMacWidgets{store, platform::Locality::make("UTC", "en_US")}.body();
     ASSERT_EQ(widgets.size(), 3u);
 
     const std::string prefix(config::bundlePrefix);
@@ -56,7 +56,7 @@ TEST_F(BundleTest, OffersQuickActionsTodayAndComingUpInThatOrder) {
 
 TEST_F(BundleTest, NamesAndDescriptionsGoThroughTheStringTable) {
     std::vector<platform::WidgetConfiguration> widgets =
-        LarkspinMacWidgets{store, platform::Region::make("UTC", "de_DE")}.body();
+        LarkspinMacWidgets{store, platform::Locality::make("UTC", "de_DE")}.body();
     EXPECT_EQ(widgets[0].displayName, "Schnellaktionen");
     EXPECT_EQ(widgets[1].displayName, "Erinnerungen");
     EXPECT_EQ(widgets[1].descriptionText, "Heute oder eine deiner Listen. Hier abhaken.");
@@ -112,7 +112,7 @@ TEST_F(BundleTest, ComingUpAndQuickActionsSitInTheContainerBackground) {
 
 TEST_F(BundleTest, ConfigurationsBuildTheSameContentAsTheDirectCall) {
     std::vector<platform::WidgetConfiguration> widgets =
-        LarkspinMacWidgets{store, platform::Region::make("UTC", "en_US")}.body();
+        LarkspinMacWidgets{store, platform::Locality::make("UTC", "en_US")}.body();
     SnapshotBuilder s;
     s.reminder("a", "Pay rent", -hour);
     s.meeting("e", "Stand-up", hour);
@@ -129,7 +129,7 @@ TEST_F(BundleTest, ConfigurationsBuildTheSameContentAsTheDirectCall) {
 
 TEST_F(BundleTest, TodayProviderTakesTheConfiguredList) {
     std::vector<platform::WidgetConfiguration> widgets =
-        LarkspinMacWidgets{store, platform::Region::make("UTC", "en_US")}.body();
+        LarkspinMacWidgets{store, platform::Locality::make("UTC", "en_US")}.body();
     const platform::WidgetConfiguration& today = widgets[1];
     platform::TimelineProviderContext context;
 
@@ -140,16 +140,6 @@ TEST_F(BundleTest, TodayProviderTakesTheConfiguredList) {
     };
     EXPECT_EQ(placeOf({}), "today");
     EXPECT_EQ(placeOf({{"place", "list:home"}}), "list:home");
-}
-
-TEST(WidgetKindNamed, TakesTheSuffixOrTheWholeKind) {
-    EXPECT_EQ(widgetKindNamed("today"), config::todayKind());
-    EXPECT_EQ(widgetKindNamed("comingUp"), config::comingUpKind());
-    EXPECT_EQ(widgetKindNamed("actions"), config::actionsKind());
-    EXPECT_EQ(widgetKindNamed(config::actionsKind()), config::actionsKind());
-    EXPECT_EQ(widgetKindNamed("Today"), std::nullopt);
-    EXPECT_EQ(widgetKindNamed("widget.today"), std::nullopt);
-    EXPECT_EQ(widgetKindNamed(""), std::nullopt);
 }
 
 } // namespace

@@ -74,9 +74,9 @@ protected:
 
         containers = std::make_unique<platform::FixedGroupContainer>(folder);
         store = std::make_unique<WidgetStore>(*containers, clock);
-        const platform::Region region = platform::Region::standard();
-        host = std::make_unique<platform::WidgetHost>(clock, LarkspinMacWidgets{*store, region});
-        registerIntents(host->intents(), *store, *host, region);
+        const platform::Locality locality = platform::Locality::standard();
+        host = std::make_unique<platform::WidgetHost>(clock, LarkspinMacWidgets{*store, locality});
+        registerIntents(host->intents(), *store, *host, locality);
     }
     void TearDown() override { host.reset(); }
 };

@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -38,13 +37,6 @@ const fs::path golden = fs::path(LARKSPIN_SOURCE_DIR) / "tests" / "golden";
 bool rebaselining() {
     const char* value = std::getenv("LARKSPIN_REBASELINE");
     return value && *value && std::string(value) != "0";
-}
-
-std::string shortName(ui::WidgetFamily family) {
-    std::string name = ui::name(family); // "systemSmall"
-    name = name.substr(6);
-    name[0] = static_cast<char>(std::tolower(name[0]));
-    return name;
 }
 
 std::string suffixOf(const std::string& kind) {
@@ -73,7 +65,7 @@ std::map<std::string, std::string> dumps(const fs::path& folder) {
     ManualClock clock{now};
     platform::FixedGroupContainer containers{folder};
     WidgetStore store{containers, clock};
-    LarkspinMacWidgets bundle{store, platform::Region::make("UTC", "en_US")};
+    LarkspinMacWidgets bundle{store, platform::Locality::make("UTC", "en_US")};
     ui::WidgetRenderer renderer;
     std::map<std::string, std::string> files;
     for (const platform::WidgetConfiguration& widget : bundle.body()) {

@@ -20,10 +20,10 @@ public:
     }
 };
 
-platform::Region germanRegion() {
-    platform::Region region = platform::Region::standard();
-    region.strings = std::make_shared<GermanToday>();
-    return region;
+platform::Locality germanLocality() {
+    platform::Locality locality = platform::Locality::standard();
+    locality.strings = std::make_shared<GermanToday>();
+    return locality;
 }
 
 std::string twoPlaces(int version, std::string_view words) {
@@ -46,7 +46,7 @@ protected:
     platform::FixedGroupContainer containers = folder.containers();
     platform::FixedClock clock{platform::Instant{1765530000}};
     WidgetStore store{containers, clock};
-    ReminderPlaceQuery query{store, germanRegion()};
+    ReminderPlaceQuery query{store, germanLocality()};
 };
 
 TEST_F(ReminderPlaceQueryTest, OffersTodayFollowedByTheSnapshotsListsInOrder) {
@@ -68,7 +68,7 @@ TEST_F(ReminderPlaceQueryTest, OffersOnlyTodayWithoutAUsableSnapshot) {
 
     platform::FixedGroupContainer none(std::nullopt);
     WidgetStore noFolder(none, clock);
-    ReminderPlaceQuery withoutFolder(noFolder, germanRegion());
+    ReminderPlaceQuery withoutFolder(noFolder, germanLocality());
     EXPECT_EQ(described(withoutFolder.all()), onlyToday);
     EXPECT_EQ(withoutFolder.defaultResult()->displayRepresentation().title, "Heute");
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh shared folder for one test and the files of one, written in JSON by hand.
-#include "platform/foundation/GroupContainers.h"
+#include "platform/foundation/files/GroupContainers.h"
 
 #include "support/ManualClock.h"
 #include "support/TemporaryFolder.h"

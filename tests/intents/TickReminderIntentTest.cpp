@@ -32,7 +32,7 @@ protected:
     // As the host does after a tap: rebuilt from the button's stored form, then performed.
     void tap(const TickReminderIntent& intent) {
         platform::IntentRunner runner;
-        registerIntents(runner, store, center, platform::Region::standard());
+        registerIntents(runner, store, center, platform::Locality::standard());
         ASSERT_TRUE(runner.run(platform::storedIntent(intent)).has_value());
     }
 };

@@ -1,7 +1,7 @@
 #include "links/WidgetLink.h"
 
 #include "model/Configuration.h"
-#include "platform/foundation/UrlComponents.h"
+#include "platform/foundation/net/UrlComponents.h"
 
 #include <gtest/gtest.h>
 

@@ -55,10 +55,10 @@ struct Timeline {
     TicksRef ticks;
 
     std::vector<LarkspinEntry> entries(std::string place, std::vector<double> offsets,
-                                       const platform::Region& region) const {
+                                       const platform::Locality& locality) const {
         std::vector<LarkspinEntry> out;
         for (double offset : offsets)
-            out.push_back({in(offset), snapshot, done, "k\"ey", ticks, place, region});
+            out.push_back({in(offset), snapshot, done, "k\"ey", ticks, place, locality});
         return out;
     }
 };
@@ -101,7 +101,7 @@ std::string streamed(const std::vector<LarkspinEntry>& entries, bool pretty) {
 
 TEST(StreamedTimeline, CopiedRowsAreTheBytesTheWriterWrites) {
     const Timeline timeline = busyTimeline();
-    const platform::Region berlin = platform::Region::make("Europe/Berlin", "de_DE");
+    const platform::Locality berlin = platform::Locality::make("Europe/Berlin", "de_DE");
     struct Case {
         const char* name;
         std::string place;
@@ -146,7 +146,7 @@ TEST(StreamedTimeline, ManyRowsInSeveralBlocks) {
     for (int i = 0; i < 48; ++i)
         offsets.push_back(i * 37 * minute);
     auto entries =
-        timeline.entries("today", offsets, platform::Region::make("Europe/Berlin", "en_US"));
+        timeline.entries("today", offsets, platform::Locality::make("Europe/Berlin", "en_US"));
     std::string quick = streamed(entries, false);
     EXPECT_GT(quick.size(), 200'000u);
     EXPECT_EQ(quick, compact(streamed(entries, true)));
@@ -154,9 +154,9 @@ TEST(StreamedTimeline, ManyRowsInSeveralBlocks) {
 
 TEST(StreamedTimeline, EntriesThatReadDifferentFilesAreEachWrittenWhole) {
     const Timeline first = busyTimeline(), second = busyTimeline();
-    const platform::Region region = platform::Region::make("UTC", "en_US");
-    auto entries = first.entries("today", {0, hour}, region);
-    for (LarkspinEntry& e : second.entries("L", {2 * hour}, region))
+    const platform::Locality locality = platform::Locality::make("UTC", "en_US");
+    auto entries = first.entries("today", {0, hour}, locality);
+    for (LarkspinEntry& e : second.entries("L", {2 * hour}, locality))
         entries.push_back(e);
     std::string answer = streamed(entries, false);
     EXPECT_EQ(answer, compact(streamed(entries, true)));
@@ -169,7 +169,7 @@ TEST(StreamedTimeline, APipeReceivesTheWholeAnswer) {
     std::vector<double> offsets;
     for (int i = 0; i < 48; ++i)
         offsets.push_back(i * 20 * minute);
-    auto entries = timeline.entries("today", offsets, platform::Region::make("UTC", "en_US"));
+    auto entries = timeline.entries("today", offsets, platform::Locality::make("UTC", "en_US"));
     const std::string expected = streamed(entries, false);
 
     int ends[2];

@@ -44,7 +44,7 @@ TEST(JsonPieces, PlainTextsAreThoseTheWriterLeavesAsTheyAre) {
         SCOPED_TRACE(value);
         const bool writtenAsIs =
             platform::isUtf8(value) && writerString(value) == '"' + value + '"';
-        EXPECT_EQ(plain(value), writtenAsIs);
+        EXPECT_EQ(needsNoEscaping(value), writtenAsIs);
         std::string quoted;
         appendQuoted(quoted, value);
         std::string expected;

@@ -37,8 +37,8 @@ protected:
     platform::FixedGroupContainer containers = folder.containers();
     ManualClock clock{now};
     WidgetStore store{containers, clock};
-    LarkspinProvider shared{store, platform::Region::standard()};
-    RemindersProvider today{store, platform::Region::standard()};
+    LarkspinProvider shared{store, platform::Locality::standard()};
+    RemindersProvider today{store, platform::Locality::standard()};
 
     void SetUp() override {
         folder.write("widgets.json", testing::providersSnapshot(now * 1000));
@@ -142,7 +142,7 @@ TEST_F(ProvidersTest, GalleryPreviewFillsInTheSampleWhereTheUserHasNothingToShow
 TEST_F(ProvidersTest, GalleryPreviewWithoutASnapshotIsAllSample) {
     platform::FixedGroupContainer none(std::nullopt);
     WidgetStore noFolder(none, clock);
-    RemindersProvider provider(noFolder, platform::Region::standard());
+    RemindersProvider provider(noFolder, platform::Locality::standard());
     LarkspinEntry preview = provider.snapshot(configuredWith("w"), {true});
     ASSERT_TRUE(preview.snapshot);
     EXPECT_EQ(preview.snapshot->v, 1);

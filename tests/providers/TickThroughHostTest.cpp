@@ -53,20 +53,20 @@ protected:
     platform::FixedGroupContainer containers = folder.containers();
     ManualClock clock{now};
     WidgetStore store{containers, clock};
-    platform::Region region = platform::Region::standard();
-    ReminderPlaceQuery query{store, region};
+    platform::Locality locality = platform::Locality::standard();
+    ReminderPlaceQuery query{store, locality};
     WidgetHost host{clock, configurations()};
 
     void SetUp() override {
         folder.write("widgets.json", testing::providersSnapshot(now * 1000));
-        registerIntents(host.intents(), store, host, region);
+        registerIntents(host.intents(), store, host, locality);
     }
 
     // The three widgets with the providers and a stand-in for their views.
     std::vector<platform::WidgetConfiguration> configurations() {
         std::vector<platform::WidgetConfiguration> widgets;
         widgets.push_back(
-            platform::StaticConfiguration(config::actionsKind(), LarkspinProvider(store, region),
+            platform::StaticConfiguration(config::actionsKind(), LarkspinProvider(store, locality),
                                           rowsView)
                 .supportedFamilies({WidgetFamily::systemSmall, WidgetFamily::systemMedium}));
         widgets.push_back(platform::AppIntentConfiguration(
@@ -74,9 +74,9 @@ protected:
             [this](const platform::StoredParameters& stored) {
                 return RemindersWidgetIntent::fromParameters(stored, query);
             },
-            RemindersProvider(store, region), rowsView));
-        widgets.push_back(platform::StaticConfiguration(config::comingUpKind(),
-                                                        LarkspinProvider(store, region), rowsView));
+            RemindersProvider(store, locality), rowsView));
+        widgets.push_back(platform::StaticConfiguration(
+            config::comingUpKind(), LarkspinProvider(store, locality), rowsView));
         return widgets;
     }
 

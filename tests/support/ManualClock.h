@@ -1,6 +1,6 @@
 #pragma once
 // The one clock tests move by hand.
-#include "platform/foundation/Clock.h"
+#include "platform/foundation/time/Clock.h"
 
 #include <atomic>
 

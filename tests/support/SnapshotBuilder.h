@@ -1,7 +1,7 @@
 #pragma once
 // The one builder of snapshots in code, for tests of the entry rules, the timeline and the views.
 #include "model/WidgetSnapshot.h"
-#include "platform/foundation/Instant.h"
+#include "platform/foundation/time/Instant.h"
 
 #include <initializer_list>
 #include <memory>

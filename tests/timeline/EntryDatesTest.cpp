@@ -1,6 +1,6 @@
 #include "timeline/EntryDates.h"
 #include "TimelineFixture.h"
-#include "platform/foundation/ZoneCalendar.h"
+#include "platform/foundation/time/ZoneCalendar.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -38,7 +38,7 @@ protected:
     static const ZoneDay& day() { return std::get<0>(GetParam()); }
     EntryBuilder entry(SnapshotRef snapshot, Instant date) const {
         EntryBuilder builder{date, std::move(snapshot)};
-        builder.region = platform::Region::make(day().zone, std::get<1>(GetParam()));
+        builder.locality = platform::Locality::make(day().zone, std::get<1>(GetParam()));
         return builder;
     }
 };
@@ -57,7 +57,7 @@ TEST_P(DayRules, DueKeepsWhatFallsBeforeTheEndOfTheCalendarDay) {
     LarkspinEntry e = entry(snapshot.build(), day.date).build();
     EXPECT_EQ(ids(e.due()), (Strings{"overdue", "lastSecond", "untimedToday"}));
     EXPECT_EQ(e.count(), 3);
-    EXPECT_EQ(e.nothing(), e.region.L("Nothing due today"));
+    EXPECT_EQ(e.nothing(), e.locality.L("Nothing due today"));
 }
 
 TEST_P(DayRules, ComingRunsToTheEndOfTomorrow) {
@@ -83,9 +83,9 @@ TEST_P(DayRules, UntimedRemindersTurnLateOnTheNextDay) {
     EXPECT_FALSE(e.late(today));
     EXPECT_EQ(e.when(today), "");
     EXPECT_TRUE(e.late(yesterday));
-    EXPECT_EQ(e.when(yesterday), builder.region.formats->dayAndMonth(day.start.adding(-1)));
+    EXPECT_EQ(e.when(yesterday), builder.locality.formats->dayAndMonth(day.start.adding(-1)));
     EXPECT_FALSE(e.late(timedNow));
-    EXPECT_EQ(e.when(timedNow), builder.region.formats->shortTime(day.date));
+    EXPECT_EQ(e.when(timedNow), builder.locality.formats->shortTime(day.date));
     EXPECT_FALSE(e.late(undated));
     EXPECT_EQ(e.when(undated), "");
     builder.date = day.date.adding(1);
@@ -101,7 +101,7 @@ TEST_P(DayRules, SpanSaysTomorrowWhenTheMeetingDoesNotStartToday) {
         snapshot.meeting("running", day.start.adding(-1), day.date.adding(hour));
     EntryBuilder builder = entry(snapshot.build(), day.date);
     LarkspinEntry e = builder.build();
-    const platform::DateFormats& f = *builder.region.formats;
+    const platform::DateFormats& f = *builder.locality.formats;
     EXPECT_EQ(e.span(today),
               f.shortTime(day.start) + " \u2013 " + f.shortTime(day.start.adding(hour)));
     EXPECT_EQ(e.span(tomorrow), "Tomorrow, " + f.shortTime(day.next) + " \u2013 " +
@@ -123,7 +123,7 @@ TEST(DayRules, OnTheDayWithoutMidnightDueRunsToOneOClockNextDay) {
     SnapshotBuilder snapshot;
     snapshot.reminder("halfPastMidnight", at(2018, 11, 5, 0, 30, -120));
     EntryBuilder builder{at(2018, 11, 4, 10, 0, -120), snapshot.build()};
-    builder.region = platform::Region::make("America/Sao_Paulo", "en_US");
+    builder.locality = platform::Locality::make("America/Sao_Paulo", "en_US");
     EXPECT_EQ(ids(builder.build().due()), Strings{"halfPastMidnight"});
 }
 
@@ -133,7 +133,7 @@ TEST(DayRules, DueOnTheShortDayIsNotReadAsTwentyFourHours) {
     snapshot.reminder("lateEvening", at(2026, 3, 8, 23, 30, -240));
     snapshot.reminder("nextDay", at(2026, 3, 9, 0, 30, -240));
     EntryBuilder builder{at(2026, 3, 8, 10, 0, -240), snapshot.build()};
-    builder.region = platform::Region::make("America/New_York", "en_US");
+    builder.locality = platform::Locality::make("America/New_York", "en_US");
     EXPECT_EQ(ids(builder.build().due()), Strings{"lateEvening"});
 }
 
@@ -163,7 +163,7 @@ TEST(LocaleTexts, TimesDaysAndCaptionsFollowTheLocale) {
             snapshot.meeting("m", at(2026, 12, 13, 9, 0, 60), at(2026, 12, 13, 10, 0, 60));
         snapshot.place("list", {}, 0);
         EntryBuilder builder{at(2026, 12, 12, 10, 0, 60), snapshot.build()};
-        builder.region = platform::Region::make("Europe/Berlin", c.locale);
+        builder.locality = platform::Locality::make("Europe/Berlin", c.locale);
         LarkspinEntry e = builder.build();
         EXPECT_EQ(e.when(today), c.timeToday);
         EXPECT_EQ(e.when(yesterday), c.otherDay);

@@ -1,7 +1,7 @@
 #include "timeline/LarkspinTimeline.h"
 #include "TimelineFixture.h"
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/GroupContainers.h"
+#include "platform/foundation/files/GroupContainers.h"
+#include "platform/foundation/time/Clock.h"
 #include "store/WidgetStore.h"
 
 #include "support/TemporaryFolder.h"
@@ -26,17 +26,17 @@ protected:
         std::ofstream(dir_ / name, std::ios::binary) << text;
     }
     LarkspinTimeline timelines(Instant now = ten,
-                               platform::Region region = platform::Region::standard()) {
+                               platform::Locality locality = platform::Locality::standard()) {
         clock_ = std::make_unique<platform::FixedClock>(now);
         containers_ = std::make_unique<platform::FixedGroupContainer>(dir_);
         store_ = std::make_unique<WidgetStore>(*containers_, *clock_);
-        return LarkspinTimeline(*store_, std::move(region));
+        return LarkspinTimeline(*store_, std::move(locality));
     }
     LarkspinTimeline withoutFolder(Instant now = ten) {
         clock_ = std::make_unique<platform::FixedClock>(now);
         containers_ = std::make_unique<platform::FixedGroupContainer>(std::nullopt);
         store_ = std::make_unique<WidgetStore>(*containers_, *clock_);
-        return LarkspinTimeline(*store_, platform::Region::standard());
+        return LarkspinTimeline(*store_, platform::Locality::standard());
     }
 
     larkspin::testing::TemporaryFolder temporary_{"larkspin-timeline"};
@@ -195,7 +195,7 @@ TEST_F(SharedFolder, ThePlaceholderIsTheSampleAndReadsNoFile) {
     EXPECT_EQ(entry.snapshot->reminders.size(), 3u);
 }
 
-TEST(SampleSnapshot, ThreeRemindersAndTwoMeetingsInTheRegionsLanguage) {
+TEST(SampleSnapshot, ThreeRemindersAndTwoMeetingsInTheUsersLanguage) {
     struct Case {
         const char* locale;
         Strings titles;
@@ -217,7 +217,7 @@ TEST(SampleSnapshot, ThreeRemindersAndTwoMeetingsInTheRegionsLanguage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
-        SnapshotRef sample = sampleSnapshot(ten, platform::Region::make("UTC", c.locale));
+        SnapshotRef sample = sampleSnapshot(ten, platform::Locality::make("UTC", c.locale));
         EXPECT_EQ(sample->v, 1);
         EXPECT_EQ(sample->at, ms(ten));
         EXPECT_FALSE(sample->places);

@@ -2,7 +2,7 @@
 // Snapshots and entries built in code for the entry-rule and timeline tests. Zones and locales are
 // always named, so nothing depends on the machine's clock, zone or locale.
 #include "model/WidgetSnapshot.h"
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Locality.h"
 #include "timeline/LarkspinEntry.h"
 
 #include "support/SnapshotBuilder.h"
@@ -38,7 +38,7 @@ struct EntryBuilder {
     DoneSet done;
     TickTable ticks;
     std::string place = "today";
-    platform::Region region = platform::Region::standard();
+    platform::Locality locality = platform::Locality::standard();
 
     LarkspinEntry build() const {
         return LarkspinEntry{date,
@@ -47,7 +47,7 @@ struct EntryBuilder {
                              "key",
                              std::make_shared<const TickTable>(ticks),
                              place,
-                             region};
+                             locality};
     }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Entries for the view tests, at ten o'clock in UTC and en_US, so that nothing depends on the
 // machine's clock, zone or locale.
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Locality.h"
 #include "timeline/LarkspinEntry.h"
 
 #include "support/SnapshotBuilder.h"
@@ -24,7 +24,7 @@ inline LarkspinEntry entryOf(SnapshotRef snapshot, std::string place = "today",
     entry.ticks = std::make_shared<const TickTable>();
     entry.key = std::move(key);
     entry.place = std::move(place);
-    entry.region = platform::Region::make("UTC", locale);
+    entry.locality = platform::Locality::make("UTC", locale);
     return entry;
 }
 

@@ -7,7 +7,7 @@
 // seconds since 1970; "?" stands for an answer the calendar did not give, and a zone the database
 // does not hold prints "ZONE SECONDS unknown". compare_with_zoneinfo.py checks these against
 // Python's zoneinfo.
-#include "platform/foundation/Region.h"
+#include "platform/foundation/locale/Locality.h"
 #include "timeline/EntryDates.h"
 
 #include <cmath>
@@ -27,20 +27,20 @@ int main() {
     std::ios::sync_with_stdio(false);
     std::string zone, current;
     long long moment = 0;
-    platform::Region region;
+    platform::Locality locality;
     bool known = false;
     while (std::cin >> zone >> moment) {
         if (zone != current) {
             current = zone;
-            known = platform::Region::knownZone(zone);
-            region = platform::Region::make(zone, "de_DE");
+            known = platform::Locality::knownZone(zone);
+            locality = platform::Locality::make(zone, "de_DE");
         }
         std::cout << zone << ' ' << moment << ' ';
         if (!known) {
             std::cout << "unknown\n";
             continue;
         }
-        const platform::Calendar& calendar = *region.calendar;
+        const platform::Calendar& calendar = *locality.calendar;
         platform::Instant now{double(moment)};
         platform::Instant start = calendar.startOfDay(now);
         larkspin::EntryDatePlan plan = larkspin::planEntryDates(now, nullptr, {}, calendar);
@@ -51,7 +51,8 @@ int main() {
         std::cout << seconds(start) << ' ' << seconds(calendar.addingDays(1, start)) << ' '
                   << seconds(calendar.addingDays(2, start)) << ' '
                   << seconds(calendar.addingDays(1, now)) << ' '
-                  << (midnights.empty() ? "-" : midnights) << ' ' << region.formats->shortTime(now);
+                  << (midnights.empty() ? "-" : midnights) << ' '
+                  << locality.formats->shortTime(now);
         std::optional<platform::DateInterval> day = calendar.dayInterval(now);
         std::cout << ' ' << seconds(day ? std::optional(day->start) : std::nullopt) << ','
                   << seconds(day ? std::optional(day->end) : std::nullopt) << '\n';

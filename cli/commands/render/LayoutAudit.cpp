@@ -2,9 +2,9 @@
 
 #include "bundle/LarkspinMacWidgets.h"
 #include "output/EntryJson.h"
-#include "platform/foundation/BundleLocalizations.h"
-#include "platform/foundation/PoCatalog.h"
-#include "platform/foundation/PseudoStringTable.h"
+#include "platform/foundation/translations/BundleLocalizations.h"
+#include "platform/foundation/translations/PoCatalog.h"
+#include "platform/foundation/translations/PseudoStringTable.h"
 #include "platform/ui/render/ContrastAudit.h"
 #include "platform/ui/render/WidgetRenderer.h"
 
@@ -31,12 +31,12 @@ std::vector<std::string> everyLocale() {
 // The widgets' own words in a locale: every text of the bundle's string tables as the locale
 // gives it, and the host app's words in the snapshot. The design cuts what varies with the data
 // (titles, list names, dates) to fit; its own words it means to show whole.
-std::set<std::string, std::less<>> ownWords(const platform::Region& region,
+std::set<std::string, std::less<>> ownWords(const platform::Locality& locality,
                                             const larkspin::WidgetStore& store) {
     std::set<std::string, std::less<>> words;
     for (const platform::BundleLocalization& table : platform::bundleLocalizations())
         for (auto& [english, translated] : platform::parsePo(table.po).texts)
-            words.insert(region.L(english));
+            words.insert(locality.L(english));
     if (auto snapshot = store.snapshot())
         for (auto& [key, word] : snapshot->words)
             words.emplace(word);
@@ -79,7 +79,8 @@ struct EnglishWord {
 // bundle's string tables, and the word for tomorrow (the host app's to give). None for an English
 // locale, nor for one the bundle has no table for (English is then the fallback it means); a
 // pseudolocale's made-up texts are its translations.
-std::vector<EnglishWord> englishWords(const std::string& locale, const platform::Region& region) {
+std::vector<EnglishWord> englishWords(const std::string& locale,
+                                      const platform::Locality& locality) {
     const bool pseudo = platform::pseudolocaleNamed(locale).has_value();
     const std::string language = locale.substr(0, locale.find_first_of("_-"));
     if (!pseudo && (language == "en" || language == "C" || language == "POSIX")) return {};
@@ -102,7 +103,7 @@ std::vector<EnglishWord> englishWords(const std::string& locale, const platform:
             continue;
         EnglishWord entry{word, std::nullopt};
         if (pseudo)
-            entry.translated = region.L(word);
+            entry.translated = locality.L(word);
         else if (auto found = own.find(word); found != own.end())
             entry.translated = found->second;
         words.push_back(std::move(entry));
@@ -229,17 +230,17 @@ Exit runLayoutAudit(Context& context, const LayoutAuditOptions& options,
     const std::vector<std::string> locales =
         options.locales.empty() ? everyLocale() : options.locales;
     for (const std::string& locale : locales)
-        if (!platform::Region::knownLocale(locale)) {
+        if (!platform::Locality::knownLocale(locale)) {
             std::cerr << "error: render: --locales: not a known locale: " << locale
                       << "\nhint: --locales en_US,de_DE\n";
             return Exit::Usage;
         }
     // Each locale's pictures are laid out in its own direction, as its readers see them.
-    auto environmentIn = [](const platform::Region& region, ui::WidgetFamily family,
+    auto environmentIn = [](const platform::Locality& locality, ui::WidgetFamily family,
                             ui::ColorScheme scheme, ui::WidgetRenderingMode mode) {
         return ui::environmentFor(family, scheme, mode,
-                                  region.rightToLeft ? ui::LayoutDirection::rightToLeft
-                                                     : ui::LayoutDirection::leftToRight);
+                                  locality.rightToLeft ? ui::LayoutDirection::rightToLeft
+                                                       : ui::LayoutDirection::leftToRight);
     };
     // What shows through a widget the host draws no background for: a desktop of the scheme's
     // own background colour.
@@ -248,15 +249,15 @@ Exit runLayoutAudit(Context& context, const LayoutAuditOptions& options,
         return ui::Palette(scheme, settings.accentLight, settings.accentDark).background();
     };
     const auto data = dataTexts(*context.store);
-    const std::string zone = context.region.calendar->zone();
+    const std::string zone = context.locality.calendar->zone();
     Tally tally;
     Json pictures = Json::array();
     for (const std::string& locale : locales) {
-        const platform::Region region = platform::Region::make(zone, locale);
-        const larkspin::LarkspinMacWidgets bundle{*context.store, region};
+        const platform::Locality locality = platform::Locality::make(zone, locale);
+        const larkspin::LarkspinMacWidgets bundle{*context.store, locality};
         const ui::WidgetRenderer renderer({}, locale);
-        const auto own = ownWords(region, *context.store);
-        const std::vector<EnglishWord> english = englishWords(locale, region);
+        const auto own = ownWords(locality, *context.store);
+        const std::vector<EnglishWord> english = englishWords(locale, locality);
         for (const platform::WidgetConfiguration& widget : bundle.body())
             for (ui::WidgetFamily family : widget.families)
                 for (ui::ColorScheme scheme : {ui::ColorScheme::light, ui::ColorScheme::dark}) {
@@ -271,7 +272,7 @@ Exit runLayoutAudit(Context& context, const LayoutAuditOptions& options,
                             return Exit::Usage;
                         }
                         const ui::Environment environment =
-                            environmentIn(region, family, scheme, mode);
+                            environmentIn(locality, family, scheme, mode);
                         ui::WidgetPicture picture =
                             renderer.render(std::move(content), environment);
                         // Cuts and glyphs are the layout's, the same in every mode: told once.

@@ -3,7 +3,7 @@
 #include "cli/Exit.h"
 #include "cli/WriteFailure.h"
 #include "output/EntryJson.h"
-#include "platform/foundation/Files.h"
+#include "platform/foundation/files/Files.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 
 #include "cli/WriteFailure.h"
 #include "output/EntryJson.h"
-#include "platform/foundation/Files.h"
+#include "platform/foundation/files/Files.h"
 #include "platform/ui/render/ContactSheet.h"
 #include "platform/ui/render/TransitionCurve.h"
 #include "platform/ui/render/WidgetRenderer.h"
@@ -167,10 +167,10 @@ Exit renderSheet(Context& context, const MotionRequest& request,
         return usage("--timeline needs --out FILE.png or FILE.svg", "--timeline --out sheet.png");
     // The causes come from the plan that the same files and clock give; each entry takes the
     // reasons of its own date.
-    larkspin::LarkspinTimeline timelines(*context.store, context.region);
+    larkspin::LarkspinTimeline timelines(*context.store, context.locality);
     // The plan's ids point into the explained entries' files: keep them while it is read.
     const larkspin::ExplainedTimeline explained =
-        timelines.explain(request.place.value_or("today"));
+        timelines.explain(request.place.value_or(std::string(larkspin::WidgetPlace::todayId)));
     const larkspin::EntryDatePlan& plan = explained.plan;
     // The first entry is the request's own moment: the plan's first date, whose clock may have
     // moved on since the entries were made.
@@ -180,9 +180,9 @@ Exit renderSheet(Context& context, const MotionRequest& request,
             if (planned.date == date) return &planned;
         return nullptr;
     };
-    const platform::Region& region = context.region;
+    const platform::Locality& locality = context.locality;
 
-    ui::WidgetRenderer renderer({}, region.formats->locale());
+    ui::WidgetRenderer renderer({}, locality.formats->locale());
     const ui::Environment environment =
         ui::environmentFor(request.family, request.scheme, request.mode, request.direction);
     std::vector<ui::SheetCell> cells;
@@ -191,7 +191,7 @@ Exit renderSheet(Context& context, const MotionRequest& request,
         ui::WidgetPicture picture = renderer.render(contents[i].tree, environment);
         const platform::Instant date = contents[i].date;
         const std::string when =
-            region.formats->dayAndMonth(date) + "  " + region.formats->shortTime(date);
+            locality.formats->dayAndMonth(date) + "  " + locality.formats->shortTime(date);
         const larkspin::EntryDate* planned = reasonsAt(i, date);
         const std::string causes = planned ? causesOf(*planned) : std::string();
         ui::SheetCell cell{picture.displayList, {std::to_string(i) + "  " + when, causes}};
@@ -201,7 +201,7 @@ Exit renderSheet(Context& context, const MotionRequest& request,
     }
     const std::string title = request.widget.displayName + " · " + ui::name(request.family) +
                               " · " + std::to_string(contents.size()) + " entries · " +
-                              region.calendar->zone() + " · " + region.formats->locale();
+                              locality.calendar->zone() + " · " + locality.formats->locale();
     const int columns = request.family == ui::WidgetFamily::systemSmall ? 6 : 4;
     ui::DisplayList sheet = ui::contactSheet(title, cells, columns, request.scheme);
     std::string bytes = svg ? renderer.svg(sheet) : renderer.png(sheet, request.scale);
@@ -225,5 +225,5 @@ Exit renderMotion(Context& context, const MotionRequest& request, const MotionOp
     std::vector<EntryContent> contents = contentsOf(request);
     if (contents.empty()) return usage("the widget gave no timeline", "check the shared folder");
     if (options.timeline) return renderSheet(context, request, contents);
-    return renderTransition(request, options, contents, context.region.formats->locale());
+    return renderTransition(request, options, contents, context.locality.formats->locale());
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/foundation/Instant.h"
+#include "platform/foundation/time/Instant.h"
 
 #include <concepts>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/Instant.h"
+#include "platform/foundation/time/Clock.h"
+#include "platform/foundation/time/Instant.h"
 #include "platform/host/HostedEntry.h"
 #include "platform/host/TapTarget.h"
 #include "platform/host/WidgetCenter.h"

@@ -32,6 +32,7 @@ struct Environment {
 const char* name(WidgetFamily);        // "systemSmall", ...
 const char* name(ColorScheme);         // "light", "dark"
 const char* name(WidgetRenderingMode); // "fullColor", "accented", "vibrant"
+const char* shortName(WidgetFamily);   // "small", ...
 std::optional<WidgetFamily> widgetFamilyNamed(std::string_view); // "systemSmall" or "small"
 std::optional<ColorScheme> colorSchemeNamed(std::string_view);
 const char* name(LayoutDirection); // "ltr", "rtl"
