@@ -35,8 +35,10 @@ struct SymbolBox {
 // The layout of one node, kept apart from the tree: where the node and each of its modifiers sit,
 // in widget points with offsets applied (so frames are where things are drawn). `frames[i]` is the
 // view after its modifier i (so frames.back() is the whole node and `content` the bare element).
+// A box keeps the tree it was laid out from alive, so it can be read after the tree's last View is
+// gone.
 struct LayoutBox {
-    const Node* node = nullptr;
+    NodePtr node;
     Rect content;
     std::vector<Rect> frames;
     std::vector<LayoutBox> children; // ForEach and stack children in tree order

@@ -29,7 +29,7 @@ class RightToLeft : public testing::TestWithParam<MirrorCase> {};
 
 TEST_P(RightToLeft, PlacesFromTheRightEdge) {
     const MirrorCase& c = GetParam();
-    LayoutBox root = layout(*c.tree.node(), c.room, measurer, LayoutDirection::rightToLeft);
+    LayoutBox root = layout(c.tree.node(), c.room, measurer, LayoutDirection::rightToLeft);
     for (auto& [name, rect] : c.rightToLeft) {
         const LayoutBox* box = root.findComponent(name);
         ASSERT_NE(box, nullptr) << name;
@@ -65,8 +65,8 @@ void expectMirrored(const LayoutBox& ltr, const LayoutBox& rtl, double width) {
 
 TEST_P(RightToLeft, IsTheLeftToRightLayoutReflected) {
     const MirrorCase& c = GetParam();
-    LayoutBox ltr = layout(*c.tree.node(), c.room, measurer, LayoutDirection::leftToRight);
-    LayoutBox rtl = layout(*c.tree.node(), c.room, measurer, LayoutDirection::rightToLeft);
+    LayoutBox ltr = layout(c.tree.node(), c.room, measurer, LayoutDirection::leftToRight);
+    LayoutBox rtl = layout(c.tree.node(), c.room, measurer, LayoutDirection::rightToLeft);
     expectMirrored(ltr, rtl, c.room.width);
 }
 
@@ -134,11 +134,11 @@ TEST(RightToLeftText, LinesLineUpWithTheRightEdge) {
                                 std::pair{TextAlignment::trailing, TextAlignment::leading},
                                 std::pair{TextAlignment::center, TextAlignment::center}}) {
         View tree = text.multilineTextAlignment(given);
-        LayoutBox root = layout(*tree.node(), {40, 100}, measurer, LayoutDirection::rightToLeft);
+        LayoutBox root = layout(tree.node(), {40, 100}, measurer, LayoutDirection::rightToLeft);
         ASSERT_TRUE(root.text);
         EXPECT_EQ(root.text->alignment, drawn);
         EXPECT_GT(root.text->lines, 1);
-        LayoutBox ltr = layout(*tree.node(), {40, 100}, measurer, LayoutDirection::leftToRight);
+        LayoutBox ltr = layout(tree.node(), {40, 100}, measurer, LayoutDirection::leftToRight);
         EXPECT_EQ(ltr.text->alignment, given);
     }
 }
