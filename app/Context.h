@@ -17,7 +17,7 @@ struct Globals {
     std::optional<std::string> tz; // given but empty is an error, not "the default"
     std::string locale;
     std::string direction; // "ltr", "rtl" or empty: the locale's
-    bool json = false; // JSON even where a table for people would be shown
+    bool json = false;     // JSON even where a table for people would be shown
 };
 
 // What every command runs against: the injected clock, shared folder, zone and locale.

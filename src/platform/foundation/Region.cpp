@@ -2,8 +2,8 @@
 
 #include "platform/foundation/IcuDateFormats.h"
 #include "platform/foundation/PoStringTable.h"
-#include "platform/foundation/ZoneCalendar.h"
 #include "platform/foundation/PseudoStringTable.h"
+#include "platform/foundation/ZoneCalendar.h"
 
 #include <cstdlib>
 #include <cstring>
