@@ -15,7 +15,7 @@ struct DateInterval {
     Instant start;
     Instant end;
 
-    bool contains(Instant at) const { return (start <= at) & (at < end); }
+    bool contains(Instant at) const { return start <= at && at < end; }
 };
 
 class Calendar {

@@ -275,7 +275,7 @@ public:
                 LayoutBox attachment = emptyBox(view);
                 place(view, view.modifiers.size(), ap, {origin.x + at.x, origin.y + at.y}, env,
                       Axis::none, shift, attachment);
-                box.attachments.emplace_back(level - 1, std::move(attachment));
+                box.attachments.push_back({level - 1, std::move(attachment)});
             }
         }
     }

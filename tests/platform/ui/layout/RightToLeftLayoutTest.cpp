@@ -60,7 +60,7 @@ void expectMirrored(const LayoutBox& ltr, const LayoutBox& rtl, double width) {
         expectMirrored(ltr.children[i], rtl.children[i], width);
     ASSERT_EQ(ltr.attachments.size(), rtl.attachments.size());
     for (std::size_t i = 0; i < ltr.attachments.size(); ++i)
-        expectMirrored(ltr.attachments[i].second, rtl.attachments[i].second, width);
+        expectMirrored(ltr.attachments[i].box, rtl.attachments[i].box, width);
 }
 
 TEST_P(RightToLeft, IsTheLeftToRightLayoutReflected) {
