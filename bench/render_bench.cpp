@@ -210,7 +210,7 @@ void LayoutWidgets(benchmark::State& state) {
         for (const Shot& shot : shots()) {
             measurer.clear();
             ui::Size size = settings.sizeOf(shot.environment.widgetFamily);
-            auto box = ui::layout(*shot.content, {size.width - 24, size.height - 24}, measurer);
+            auto box = ui::layout(shot.content, {size.width - 24, size.height - 24}, measurer);
             benchmark::DoNotOptimize(box);
         }
     }

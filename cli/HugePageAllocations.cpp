@@ -22,3 +22,38 @@ void operator delete(void* data) noexcept {
 void operator delete(void* data, std::size_t) noexcept {
     std::free(data);
 }
+
+// The rest of the family, so that whichever form allocates, the matching release is ours too:
+// a runtime that supplies its own forms (a sanitizer's does) would otherwise pair its new with
+// this free.
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return ::operator new(size, std::nothrow);
+}
+
+void operator delete[](void* data) noexcept {
+    std::free(data);
+}
+
+void operator delete[](void* data, std::size_t) noexcept {
+    std::free(data);
+}
+
+void operator delete(void* data, const std::nothrow_t&) noexcept {
+    std::free(data);
+}
+
+void operator delete[](void* data, const std::nothrow_t&) noexcept {
+    std::free(data);
+}

@@ -24,11 +24,11 @@ struct TickOutcome {
     std::string why; // notWritten: why nothing was recorded
     // notWritten: the system's reason, when there is one (ENOSPC for a full disk, EBUSY when
     // another process kept the folder's lock too long), and the file a failed write was for.
-    std::error_code error;
-    std::optional<std::filesystem::path> unwritten;
+    std::error_code error{};
+    std::optional<std::filesystem::path> unwritten{};
     // An unreadable ticks.json was renamed to this before the new table was written, so that
     // nothing a person had is destroyed.
-    std::optional<std::filesystem::path> keptAside;
+    std::optional<std::filesystem::path> keptAside{};
 };
 
 // Decoded shared files kept between reads, for a reader that runs long (the preview server): a

@@ -16,8 +16,9 @@ platform::Instant lingersUntil(double tickedAt);
 // its time has passed, one due on a day (untimed) once that day is over.
 inline bool lateAt(platform::Instant due, bool timed, platform::Instant date,
                    const platform::DateInterval& today) {
-    // Without branches: asked of every row of every entry, with no pattern to predict.
-    return (timed & (due < date)) | (!timed & (due < today.start));
+    // One comparison with the bound picked by a select, not a branch: asked of every row of every
+    // entry, with no pattern to predict.
+    return due < (timed ? date : today.start);
 }
 
 // The reminders a place may show, each with its completed and ticked state looked up once in the

@@ -83,7 +83,9 @@ TEST_F(CommandLine, EachMistakeGetsItsOwnAnswer) {
         Outcome outcome = runProgram(line);
         EXPECT_EQ(outcome.status, mistake.status) << line << "\n" << outcome.err;
         EXPECT_TRUE(outcome.err.starts_with(mistake.err)) << line << "\n" << outcome.err;
-        if (mistake.status == 2) EXPECT_EQ(outcome.out, "") << line;
+        if (mistake.status == 2) {
+            EXPECT_EQ(outcome.out, "") << line;
+        }
     }
 }
 

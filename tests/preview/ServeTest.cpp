@@ -202,6 +202,14 @@ int exitOf(pid_t pid) {
     return -1;
 }
 
+// Stops a server and expects it to end cleanly: under a sanitizer a finding changes the exit
+// status, and what the server said on standard error (the report) is shown then.
+void expectStopsCleanly(pid_t pid, const fs::path& err) {
+    kill(pid, SIGTERM);
+    int status = exitOf(pid);
+    EXPECT_EQ(status, 0) << contentOf(err);
+}
+
 // Waits up to 10 s for `done` to hold, asking every 50 ms.
 template <class Done> bool eventually(Done done) {
     for (int i = 0; i < 200; ++i) {
@@ -228,11 +236,7 @@ protected:
     }
 
     static void TearDownTestSuite() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
+        if (pid_ > 0) expectStopsCleanly(pid_, scratch_ / "err");
         std::error_code error;
         fs::remove_all(scratch_, error);
     }
@@ -643,10 +647,7 @@ protected:
         ASSERT_FALSE(shared.empty());
     }
     void TearDown() override {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            EXPECT_EQ(exitOf(pid), 0);
-        }
+        if (pid > 0) expectStopsCleanly(pid, scratch / "err");
     }
     Response ownGet(const std::string& path) {
         return exchange(port, "GET", path, "Host: 127.0.0.1:" + std::to_string(port) + "\r\n");

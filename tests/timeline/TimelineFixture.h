@@ -35,8 +35,8 @@ inline double ms(platform::Instant instant) {
 struct EntryBuilder {
     platform::Instant date;
     SnapshotRef snapshot;
-    DoneSet done;
-    TickTable ticks;
+    DoneSet done{};
+    TickTable ticks{};
     std::string place = "today";
     platform::Locality locality = platform::Locality::standard();
 

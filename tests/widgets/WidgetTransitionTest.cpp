@@ -36,7 +36,9 @@ protected:
         const ui::Environment environment{WidgetFamily::systemSmall, ui::ColorScheme::light};
         return renderer.render(TodayView{e}.body(environment).node(), environment);
     }
-    // The open layer around the first step that draws `text`, if any.
+    // The open layer around the first step that draws `text`, if any. It points into `list`,
+    // which therefore cannot be a temporary.
+    static const ui::PushLayer* layerAround(ui::DisplayList&&, std::string_view) = delete;
     static const ui::PushLayer* layerAround(const ui::DisplayList& list, std::string_view text) {
         const ui::PushLayer* open = nullptr;
         for (auto& item : list.items) {
@@ -68,7 +70,8 @@ TEST_F(WidgetTransition, ASettlingTickFadesTheRowOutMovesTheOthersUpAndBringsThe
 
     // The leaving row fades, and is gone before the row below reaches its place; the fourth
     // reminder fades in only once the rows moving up have passed its place.
-    const ui::PushLayer* leaving = layerAround(transition.at(0.05), "Send the invoice");
+    const ui::DisplayList early = transition.at(0.05);
+    const ui::PushLayer* leaving = layerAround(early, "Send the invoice");
     ASSERT_NE(leaving, nullptr) << "the leaving row is drawn as one layer";
     EXPECT_GT(leaving->opacity, 0.35);
     EXPECT_LT(leaving->opacity, 1);
@@ -76,7 +79,8 @@ TEST_F(WidgetTransition, ASettlingTickFadesTheRowOutMovesTheOthersUpAndBringsThe
     ui::DisplayList half = transition.at(0.5);
     EXPECT_TRUE(textsOf(half, "Send the invoice").empty()) << "gone by the middle";
     EXPECT_TRUE(textsOf(half, "Call the bank").empty()) << "not yet where the others pass";
-    const ui::PushLayer* joining = layerAround(transition.at(0.99), "Call the bank");
+    const ui::DisplayList late = transition.at(0.99);
+    const ui::PushLayer* joining = layerAround(late, "Call the bank");
     ASSERT_NE(joining, nullptr) << "the fourth reminder comes into view";
     EXPECT_GT(joining->opacity, 0);
     EXPECT_LT(joining->opacity, 1);

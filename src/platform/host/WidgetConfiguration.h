@@ -8,6 +8,7 @@
 
 #include <concepts>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -23,11 +24,15 @@ using WidgetContent = ui::View;
 // builder with the entry type erased, so that the host holds widgets of any entry type.
 // Made with StaticConfiguration or AppIntentConfiguration below.
 struct WidgetConfiguration {
+    // Copied from an array rather than an initializer list: g++ 12 takes the list's bytes, once
+    // inlined into a caller, for uninitialised memory and warns.
+    static constexpr WidgetFamily everyFamily[] = {
+        WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge};
+
     std::string kind;
     std::string displayName;
     std::string descriptionText;
-    std::vector<WidgetFamily> families{WidgetFamily::systemSmall, WidgetFamily::systemMedium,
-                                       WidgetFamily::systemLarge};
+    std::vector<WidgetFamily> families{std::begin(everyFamily), std::end(everyFamily)};
     // The configuration intent's type name; none for a static configuration.
     std::optional<std::string> intentType;
 

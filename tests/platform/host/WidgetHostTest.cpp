@@ -52,7 +52,7 @@ struct CardProvider {
         script->contexts.push_back(context);
         completion({clock->now(), context.isPreview ? "preview" : "snapshot"});
     }
-    void getTimeline(const TimelineProviderContext& context,
+    void getTimeline(const TimelineProviderContext& /*context*/,
                      const std::function<void(platform::Timeline<Card>)>& completion) const {
         int round = ++script->timelines;
         platform::Timeline<Card> timeline;

@@ -11,7 +11,7 @@ struct DateInterval {
     Instant start;
     Instant end;
 
-    bool contains(Instant at) const { return (start <= at) & (at < end); }
+    bool contains(Instant at) const { return start <= at && at < end; }
 };
 
 // The user's current calendar (Gregorian, in one time zone).

@@ -13,7 +13,7 @@ public:
     virtual std::string localized(std::string_view english) const = 0;
     // The translation of a text that holds a count ("%lld reminders"), in the plural form the
     // locale's rules choose for `count`; the plain translation when the table has no forms.
-    virtual std::string localizedPlural(std::string_view english, std::int64_t count) const {
+    virtual std::string localizedPlural(std::string_view english, std::int64_t /*count*/) const {
         return localized(english);
     }
 };

@@ -35,13 +35,16 @@ struct SymbolBox {
 // The layout of one node, kept apart from the tree: where the node and each of its modifiers sit,
 // in widget points with offsets applied (so frames are where things are drawn). `frames[i]` is the
 // view after its modifier i (so frames.back() is the whole node and `content` the bare element).
+// A box keeps the tree it was laid out from alive, so it can be read after the tree's last View is
+// gone.
+struct LayoutAttachment;
 struct LayoutBox {
-    const Node* node = nullptr;
+    NodePtr node;
     Rect content;
     std::vector<Rect> frames;
     std::vector<LayoutBox> children; // ForEach and stack children in tree order
     // The views of background and overlay modifiers, with the index of their modifier.
-    std::vector<std::pair<std::size_t, LayoutBox>> attachments;
+    std::vector<LayoutAttachment> attachments;
     std::optional<TextBox> text;
     std::optional<SymbolBox> symbol;
 
@@ -54,6 +57,13 @@ struct LayoutBox {
     const LayoutBox* findText(std::string_view text, int occurrence = 0) const;
     const LayoutBox* findView(std::string_view viewName, int occurrence = 0) const;
     const LayoutBox* findSymbol(std::string_view symbol, int occurrence = 0) const;
+};
+
+// A named pair rather than std::pair: a pair of a type still being declared cannot be a member
+// under clang with libstdc++.
+struct LayoutAttachment {
+    std::size_t modifier = 0;
+    LayoutBox box;
 };
 
 // One line per node, indented by depth: the element, its component, its outer frame and, when it

@@ -198,8 +198,8 @@ class Engine {
 public:
     // `mirroredWidth`: in right to left, the width of the root, across which the leading-based
     // positions are turned into frames.
-    Engine(const TextMeasurer& measurer, std::optional<double> mirroredWidth)
-        : measurer_(measurer), mirroredWidth_(mirroredWidth) {}
+    Engine(NodePtr root, const TextMeasurer& measurer, std::optional<double> mirroredWidth)
+        : root_(std::move(root)), measurer_(measurer), mirroredWidth_(mirroredWidth) {}
     Engine(const Engine&) = delete;
 
     // The size of the view made of the node's element and its first `level` modifiers, for a
@@ -230,7 +230,7 @@ public:
         Rect rect = frameAt({origin.x + shift.x, origin.y + shift.y}, m.size);
         if (level == 0) {
             box.content = rect;
-            placeElement(node, p, origin, env, axis, shift, m, box);
+            placeElement(node, p, origin, env, shift, m, box);
             return;
         }
         const Modifier& modifier = node.modifiers[level - 1];
@@ -275,14 +275,16 @@ public:
                 LayoutBox attachment = emptyBox(view);
                 place(view, view.modifiers.size(), ap, {origin.x + at.x, origin.y + at.y}, env,
                       Axis::none, shift, attachment);
-                box.attachments.emplace_back(level - 1, std::move(attachment));
+                box.attachments.push_back({level - 1, std::move(attachment)});
             }
         }
     }
 
-    static LayoutBox emptyBox(const Node& node) {
+    // Every node placed is reachable from the root and nodes never change, so a box that shares
+    // the root's ownership keeps its own node alive however long it outlives the layout.
+    LayoutBox emptyBox(const Node& node) const {
         LayoutBox box;
-        box.node = &node;
+        box.node = NodePtr(root_, &node);
         box.frames.resize(node.modifiers.size());
         return box;
     }
@@ -654,7 +656,7 @@ private:
     }
 
     void placeElement(const Node& node, ProposedSize p, Point origin, const TextEnvironment& env,
-                      Axis axis, Point shift, const Measured& m, LayoutBox& box) {
+                      Point shift, const Measured& m, LayoutBox& box) {
         box.text = m.text;
         box.symbol = m.symbol;
         // Stacks place their children where measuring planned them.
@@ -688,8 +690,8 @@ private:
     }
 
     // Puts the boxes of a stack's flattened children back under their ForEach nodes.
-    static void regroup(const Node& parent, std::vector<LayoutBox>& placed, std::size_t& next,
-                        LayoutBox& box, bool flattened) {
+    void regroup(const Node& parent, std::vector<LayoutBox>& placed, std::size_t& next,
+                 LayoutBox& box, bool flattened) const {
         for (auto& child : parent.children) {
             if (flattened && child->as<ForEachValues>() && child->modifiers.empty()) {
                 LayoutBox group = emptyBox(*child);
@@ -714,6 +716,7 @@ private:
         return r;
     }
 
+    const NodePtr root_;
     const TextMeasurer& measurer_;
     const std::optional<double> mirroredWidth_;
     // Everything a layout allocates lives as long as the layout: it comes from one arena, freed
@@ -725,13 +728,13 @@ private:
 
 } // namespace
 
-LayoutBox layout(const Node& root, Size size, const TextMeasurer& measurer,
-                 LayoutDirection direction) {
-    Engine engine(measurer, direction == LayoutDirection::rightToLeft
-                                ? std::optional<double>(size.width)
-                                : std::nullopt);
-    LayoutBox box = Engine::emptyBox(root);
-    engine.place(root, root.modifiers.size(), ProposedSize::of(size), {0, 0}, TextEnvironment{},
+LayoutBox layout(NodePtr root, Size size, const TextMeasurer& measurer, LayoutDirection direction) {
+    const Node& top = *root;
+    Engine engine(std::move(root), measurer,
+                  direction == LayoutDirection::rightToLeft ? std::optional<double>(size.width)
+                                                            : std::nullopt);
+    LayoutBox box = engine.emptyBox(top);
+    engine.place(top, top.modifiers.size(), ProposedSize::of(size), {0, 0}, TextEnvironment{},
                  Axis::none, {0, 0}, box);
     return box;
 }

@@ -24,7 +24,9 @@ namespace platform::ui {
 // in leading/trailing terms throughout and turns them into left/right only when it writes a
 // frame. Stack order, alignments, padding edges, frames, overlays and offsets thus all swap
 // sides, as the platform does, and hit regions taken from the frames follow.
-LayoutBox layout(const Node& root, Size size, const TextMeasurer& measurer,
+//
+// The boxes share the ownership of the tree, so they stay readable after the caller lets it go.
+LayoutBox layout(NodePtr root, Size size, const TextMeasurer& measurer,
                  LayoutDirection direction = LayoutDirection::leftToRight);
 
 } // namespace platform::ui

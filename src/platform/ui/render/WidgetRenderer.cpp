@@ -20,7 +20,7 @@ WidgetPicture WidgetRenderer::render(NodePtr content, const Environment& environ
     const double margin = settings_.contentMargin;
     Size room{std::max(0.0, picture.size.width - 2 * margin),
               std::max(0.0, picture.size.height - 2 * margin)};
-    picture.layout = layout(*picture.content, room, measurer_, environment.layoutDirection);
+    picture.layout = layout(picture.content, room, measurer_, environment.layoutDirection);
     Palette palette(environment.colorScheme, settings_.accentLight, settings_.accentDark);
     picture.environment = environment;
     picture.displayList =
@@ -36,7 +36,7 @@ std::vector<HitRegion> WidgetRenderer::regions(const NodePtr& content,
     Size size = settings_.sizeOf(environment.widgetFamily);
     const double margin = settings_.contentMargin;
     Size room{std::max(0.0, size.width - 2 * margin), std::max(0.0, size.height - 2 * margin)};
-    LayoutBox box = layout(*content, room, measurer_, environment.layoutDirection);
+    LayoutBox box = layout(content, room, measurer_, environment.layoutDirection);
     return hitRegions(*content, box, size, margin);
 }
 

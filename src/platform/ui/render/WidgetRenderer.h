@@ -27,7 +27,7 @@ struct WidgetPicture {
     DisplayList displayList;
     std::vector<HitRegion> hitRegions;
     LayoutBox layout;
-    NodePtr content; // keeps the tree the layout points into
+    NodePtr content;
     Environment environment;
 };
 

@@ -10,7 +10,7 @@ namespace {
 const FixedAdvanceTextMeasurer measurer;
 
 LayoutBox laidOut(const View& v, Size size) {
-    return layout(*v.node(), size, measurer);
+    return layout(v.node(), size, measurer);
 }
 
 // The frames of tagged views in one tree, checked against a table.
@@ -242,6 +242,24 @@ TEST(Layout, DumpShowsEveryNodeWithItsFrame) {
     EXPECT_EQ(dumpLayout(laidOut(v, {50, 50})), "VStack <Demo> (0, 0, 10 x 16)\n"
                                                 "  Text (0, 0, 10 x 12) \"hi\" 10pt\n"
                                                 "  Rectangle (0, 12, 4 x 4)\n");
+}
+
+TEST(Layout, BoxesKeepTheTreeTheyWereLaidOutFromAlive) {
+    // The tree is a temporary: only the boxes hold it once layout returns.
+    std::weak_ptr<const Node> tree;
+    LayoutBox root = [&] {
+        View v = HStack(VerticalAlignment::center, 0,
+                        {Text("kept").font(Font::system(10)), Rectangle().frame(4, 4)});
+        tree = v.node();
+        return laidOut(v, {50, 50});
+    }();
+    EXPECT_FALSE(tree.expired());
+    LayoutBox text = root.children.front(); // a copied box holds the tree on its own too
+    root = LayoutBox{};
+    EXPECT_FALSE(tree.expired());
+    EXPECT_EQ(dumpLayout(text), "Text (0, 0, 20 x 12) \"kept\" 10pt\n");
+    text = LayoutBox{};
+    EXPECT_TRUE(tree.expired());
 }
 
 } // namespace

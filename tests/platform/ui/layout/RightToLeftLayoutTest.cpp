@@ -29,7 +29,7 @@ class RightToLeft : public testing::TestWithParam<MirrorCase> {};
 
 TEST_P(RightToLeft, PlacesFromTheRightEdge) {
     const MirrorCase& c = GetParam();
-    LayoutBox root = layout(*c.tree.node(), c.room, measurer, LayoutDirection::rightToLeft);
+    LayoutBox root = layout(c.tree.node(), c.room, measurer, LayoutDirection::rightToLeft);
     for (auto& [name, rect] : c.rightToLeft) {
         const LayoutBox* box = root.findComponent(name);
         ASSERT_NE(box, nullptr) << name;
@@ -60,13 +60,13 @@ void expectMirrored(const LayoutBox& ltr, const LayoutBox& rtl, double width) {
         expectMirrored(ltr.children[i], rtl.children[i], width);
     ASSERT_EQ(ltr.attachments.size(), rtl.attachments.size());
     for (std::size_t i = 0; i < ltr.attachments.size(); ++i)
-        expectMirrored(ltr.attachments[i].second, rtl.attachments[i].second, width);
+        expectMirrored(ltr.attachments[i].box, rtl.attachments[i].box, width);
 }
 
 TEST_P(RightToLeft, IsTheLeftToRightLayoutReflected) {
     const MirrorCase& c = GetParam();
-    LayoutBox ltr = layout(*c.tree.node(), c.room, measurer, LayoutDirection::leftToRight);
-    LayoutBox rtl = layout(*c.tree.node(), c.room, measurer, LayoutDirection::rightToLeft);
+    LayoutBox ltr = layout(c.tree.node(), c.room, measurer, LayoutDirection::leftToRight);
+    LayoutBox rtl = layout(c.tree.node(), c.room, measurer, LayoutDirection::rightToLeft);
     expectMirrored(ltr, rtl, c.room.width);
 }
 
@@ -134,11 +134,11 @@ TEST(RightToLeftText, LinesLineUpWithTheRightEdge) {
                                 std::pair{TextAlignment::trailing, TextAlignment::leading},
                                 std::pair{TextAlignment::center, TextAlignment::center}}) {
         View tree = text.multilineTextAlignment(given);
-        LayoutBox root = layout(*tree.node(), {40, 100}, measurer, LayoutDirection::rightToLeft);
+        LayoutBox root = layout(tree.node(), {40, 100}, measurer, LayoutDirection::rightToLeft);
         ASSERT_TRUE(root.text);
         EXPECT_EQ(root.text->alignment, drawn);
         EXPECT_GT(root.text->lines, 1);
-        LayoutBox ltr = layout(*tree.node(), {40, 100}, measurer, LayoutDirection::leftToRight);
+        LayoutBox ltr = layout(tree.node(), {40, 100}, measurer, LayoutDirection::leftToRight);
         EXPECT_EQ(ltr.text->alignment, given);
     }
 }

@@ -150,12 +150,15 @@ TEST_F(Transitions, ALeavingTextIsFadedBeforeAMovingTextReachesIt) {
                 else
                     moving.push_back(text);
             }
-        if (step == 1)
+        if (step == 1) {
             ASSERT_TRUE(leaving && leaving->color.a > 0.85 * 0.9) << "it fades, at first";
+        }
         if (!leaving) continue;
-        for (const DrawText* text : moving)
-            if (overlap(text->frame, leaving->frame))
+        for (const DrawText* text : moving) {
+            if (overlap(text->frame, leaving->frame)) {
                 EXPECT_LE(leaving->color.a, 0.85 * 0.35 + 1e-9) << text->text;
+            }
+        }
     }
 }
 

@@ -46,8 +46,9 @@ TEST(TextScripts, EveryScriptHasItsFontAndNoMissingGlyph) {
         EXPECT_EQ(measurer.missingGlyphs(script.text, 11, Weight::semibold), 0);
         for (const TextRun& run : measurer.runs({script.text, 13})) {
             std::string_view part = std::string_view(script.text).substr(run.start, run.length);
-            if (part.find_first_not_of(' ') != std::string_view::npos)
+            if (part.find_first_not_of(' ') != std::string_view::npos) {
                 EXPECT_EQ(run.font, script.font) << part;
+            }
         }
     }
 }
