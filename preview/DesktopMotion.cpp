@@ -12,6 +12,19 @@ std::optional<ui::WidgetRenderingMode> modeNamed(std::string_view mode) {
     return mode.empty() ? ui::WidgetRenderingMode::fullColor : ui::widgetRenderingModeNamed(mode);
 }
 
+// The scheme and rendering mode a picture is asked in, or the refusal that names the wrong one.
+struct Look {
+    ui::ColorScheme scheme;
+    ui::WidgetRenderingMode mode;
+};
+std::variant<Look, Reply> lookNamed(std::string_view scheme, std::string_view mode) {
+    auto colorScheme = ui::colorSchemeNamed(scheme);
+    if (!colorScheme) return Reply::error(400, "scheme must be light or dark");
+    auto renderingMode = modeNamed(mode);
+    if (!renderingMode) return Reply::error(400, "mode must be fullColor, accented or vibrant");
+    return Look{*colorScheme, *renderingMode};
+}
+
 } // namespace
 
 std::variant<Desktop::ModeShown, Reply> Desktop::modeShown(std::string_view id,
@@ -32,22 +45,21 @@ Desktop::motionPicture(std::string_view id, std::optional<long> entry,
                        std::optional<std::uint64_t> generation, std::string_view scheme,
                        std::string_view mode) {
     if (auto refused = overBudget()) return *refused;
-    auto colorScheme = ui::colorSchemeNamed(scheme);
-    if (!colorScheme) return Reply::error(400, "scheme must be light or dark");
-    auto renderingMode = modeNamed(mode);
-    if (!renderingMode) return Reply::error(400, "mode must be fullColor, accented or vibrant");
+    auto look = lookNamed(scheme, mode);
+    if (Reply* refused = std::get_if<Reply>(&look)) return std::move(*refused);
+    const auto [colorScheme, renderingMode] = std::get<Look>(look);
     std::optional<platform::WidgetId> widget = parseId(id);
     if (!widget) return Reply::error(404, "no such widget or entry");
     // A picture of an earlier timeline is there only while it is kept.
     if (generation && entry && *entry >= 0)
         if (auto kept = motion_.find(
-                {*widget, *generation, std::size_t(*entry), *colorScheme, *renderingMode}))
+                {*widget, *generation, std::size_t(*entry), colorScheme, renderingMode}))
             return kept;
-    auto found = modeShown(id, entry, generation, *colorScheme, *renderingMode);
+    auto found = modeShown(id, entry, generation, colorScheme, renderingMode);
     if (Reply* refused = std::get_if<Reply>(&found)) return std::move(*refused);
     const auto& [shown, environment] = std::get<ModeShown>(found);
-    MotionPictures::Key key{shown.widget.id, shown.generation, shown.entry, *colorScheme,
-                            *renderingMode};
+    MotionPictures::Key key{shown.widget.id, shown.generation, shown.entry, colorScheme,
+                            renderingMode};
     if (auto kept = motion_.find(key)) return kept;
     platform::WidgetContent content =
         setup_.host.content(shown.widget.kind, shown.timeline.entries[shown.entry], environment);
@@ -59,11 +71,10 @@ Reply Desktop::tappedImage(std::string_view id, std::optional<long> entry,
                            std::optional<std::uint64_t> generation, std::string_view scheme,
                            std::string_view mode) {
     if (auto refused = overBudget()) return *refused;
-    auto colorScheme = ui::colorSchemeNamed(scheme);
-    if (!colorScheme) return Reply::error(400, "scheme must be light or dark");
-    auto renderingMode = modeNamed(mode);
-    if (!renderingMode) return Reply::error(400, "mode must be fullColor, accented or vibrant");
-    auto found = modeShown(id, entry, generation, *colorScheme, *renderingMode);
+    auto look = lookNamed(scheme, mode);
+    if (Reply* refused = std::get_if<Reply>(&look)) return std::move(*refused);
+    const auto [colorScheme, renderingMode] = std::get<Look>(look);
+    auto found = modeShown(id, entry, generation, colorScheme, renderingMode);
     if (Reply* refused = std::get_if<Reply>(&found)) return std::move(*refused);
     const auto& [shown, environment] = std::get<ModeShown>(found);
     const auto* larkspinEntry = shown.timeline.entries[shown.entry].as<larkspin::LarkspinEntry>();
