@@ -7,9 +7,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    using Kind = serve::JsonBody::Kind;
+    using Kind = preview::JsonBody::Kind;
     std::string fault;
-    auto body = serve::JsonBody::parse(text, {{"kind", Kind::text}, {"at", Kind::number}}, fault);
+    auto body = preview::JsonBody::parse(text, {{"kind", Kind::text}, {"at", Kind::number}}, fault);
     if (!body) {
         if (fault.empty()) std::abort();
         return 0;

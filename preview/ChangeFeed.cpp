@@ -1,6 +1,6 @@
 #include "preview/ChangeFeed.h"
 
-namespace serve {
+namespace preview {
 
 std::uint64_t ChangeFeed::version() const {
     std::lock_guard lock(mutex_);
@@ -34,4 +34,4 @@ bool ChangeFeed::closed() const {
     return closed_;
 }
 
-} // namespace serve
+} // namespace preview

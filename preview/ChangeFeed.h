@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <mutex>
 
-namespace serve {
+namespace preview {
 
 // The news that the desktop changed, for the page's event streams: a version number that grows
 // with every change. Each stream waits for a version it has not seen and then tells its page,
@@ -27,4 +27,4 @@ private:
     bool closed_ = false;
 };
 
-} // namespace serve
+} // namespace preview

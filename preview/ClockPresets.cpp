@@ -1,6 +1,6 @@
 #include "preview/ClockPresets.h"
 
-namespace serve {
+namespace preview {
 namespace {
 
 constexpr double day = 86400;
@@ -43,4 +43,4 @@ std::vector<ClockPreset> clockPresets(const larkspin::WidgetStore& store,
     return presets;
 }
 
-} // namespace serve
+} // namespace preview

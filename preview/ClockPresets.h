@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace serve {
+namespace preview {
 
 // A moment worth setting the clock to, named for the clock panel.
 struct ClockPreset {
@@ -20,4 +20,4 @@ struct ClockPreset {
 std::vector<ClockPreset> clockPresets(const larkspin::WidgetStore& store,
                                       const platform::Locality& locality, platform::Instant now);
 
-} // namespace serve
+} // namespace preview

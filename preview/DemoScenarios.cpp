@@ -10,7 +10,7 @@
 #include <iostream>
 #include <set>
 
-namespace serve {
+namespace preview {
 namespace {
 
 namespace fs = std::filesystem;
@@ -147,4 +147,4 @@ bool DemoScenarios::apply(std::string_view id, const std::vector<std::string>& s
     return moved;
 }
 
-} // namespace serve
+} // namespace preview

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace serve {
+namespace preview {
 
 // The states the host app might leave the demo's shared folder in, for the page's scenario menu.
 class DemoScenarios {
@@ -46,4 +46,4 @@ private:
     WriteDemo writeDemo_;
 };
 
-} // namespace serve
+} // namespace preview

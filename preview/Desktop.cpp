@@ -15,7 +15,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-namespace serve {
+namespace preview {
 namespace {
 
 using platform::WidgetId;
@@ -502,4 +502,4 @@ Reply Desktop::scenario(std::string_view name) {
     return Reply::json(200, "{}");
 }
 
-} // namespace serve
+} // namespace preview

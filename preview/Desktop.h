@@ -32,7 +32,7 @@
 #include <tuple>
 #include <variant>
 
-namespace serve {
+namespace preview {
 
 // An answer of the page's API: status, body and its type. The server only copies it out.
 struct Reply {
@@ -205,4 +205,4 @@ private:
     std::atomic<bool> released_{false};      // the caches were let go since then
 };
 
-} // namespace serve
+} // namespace preview

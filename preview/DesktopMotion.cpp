@@ -2,7 +2,7 @@
 #include "preview/Desktop.h"
 #include "timeline/TappedEntry.h"
 
-namespace serve {
+namespace preview {
 
 namespace ui = platform::ui;
 
@@ -115,4 +115,4 @@ Reply Desktop::transitionStrip(std::string_view id, long fromEntry, std::uint64_
     return Reply{200, std::move(strip), "image/png"};
 }
 
-} // namespace serve
+} // namespace preview

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <iostream>
 
-namespace serve {
+namespace preview {
 namespace {
 
 // The follower looks at the clock at least this often, so that a clock set by hand is noticed.
@@ -65,4 +65,4 @@ void DesktopSchedule::followClock() {
     }
 }
 
-} // namespace serve
+} // namespace preview

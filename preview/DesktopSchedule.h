@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-namespace serve {
+namespace preview {
 
 // What keeps the desktop moving on its own: a thread that brings the host up to the clock
 // whenever the next entry's date comes, and a watcher of the shared folder.
@@ -53,4 +53,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace serve
+} // namespace preview

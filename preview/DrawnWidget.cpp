@@ -1,6 +1,6 @@
 #include "preview/DrawnWidget.h"
 
-namespace serve {
+namespace preview {
 
 std::size_t DrawnWidget::bytes() const {
     std::size_t total = sizeof(DrawnWidget) + png.capacity();
@@ -11,4 +11,4 @@ std::size_t DrawnWidget::bytes() const {
     return total;
 }
 
-} // namespace serve
+} // namespace preview

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace serve {
+namespace preview {
 
 // One entry of a placed widget as the page shows it: the picture, where it takes taps (in
 // widget points) and what it says.
@@ -21,4 +21,4 @@ struct DrawnWidget {
     std::size_t bytes() const;
 };
 
-} // namespace serve
+} // namespace preview

@@ -2,7 +2,7 @@
 # and no request path ever reaches the disk.
 # cmake -DOUT=file.cpp -DASSETS="a;b;..." -DROOT=web-folder -P EmbedWebAssets.cmake
 set(body "// Generated from preview/web/ by EmbedWebAssets.cmake; edit the files there.\n")
-string(APPEND body "#include \"preview/WebAssets.h\"\n\nnamespace serve {\nnamespace {\n")
+string(APPEND body "#include \"preview/WebAssets.h\"\n\nnamespace preview {\nnamespace {\n")
 set(table "")
 set(index 0)
 foreach(asset IN LISTS ASSETS)
@@ -29,7 +29,7 @@ foreach(asset IN LISTS ASSETS)
 endforeach()
 string(APPEND body "\n} // namespace\n\nconst std::vector<WebAsset>& webAssets() {\n")
 string(APPEND body "    static const std::vector<WebAsset> assets = {\n${table}    };\n    return assets;\n}\n\n")
-string(APPEND body "} // namespace serve\n")
+string(APPEND body "} // namespace preview\n")
 file(WRITE ${OUT}.tmp "${body}")
 file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUT}.tmp)

@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-namespace serve {
+namespace preview {
 namespace {
 
 bool sameName(std::string_view a, std::string_view b) {
@@ -61,4 +61,4 @@ std::optional<std::string> HttpRequest::parameter(std::string_view name) const {
     return std::nullopt;
 }
 
-} // namespace serve
+} // namespace preview

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace serve {
+namespace preview {
 
 // One request as the server read it, whole: its head and its (small) body.
 struct HttpRequest {
@@ -34,4 +34,4 @@ struct HttpResponse {
     }
 };
 
-} // namespace serve
+} // namespace preview

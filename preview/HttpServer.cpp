@@ -11,7 +11,7 @@
 #include <sys/resource.h>
 #include <unordered_set>
 
-namespace serve {
+namespace preview {
 namespace {
 
 namespace net = boost::asio;
@@ -437,4 +437,4 @@ void HttpServer::every(std::chrono::milliseconds period, std::function<void()> t
     repeating.schedule();
 }
 
-} // namespace serve
+} // namespace preview

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace serve {
+namespace preview {
 
 // How long a connection may take and keep, and how much it may send.
 struct ConnectionLimits {
@@ -79,4 +79,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-} // namespace serve
+} // namespace preview

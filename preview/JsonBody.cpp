@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace serve {
+namespace preview {
 
 std::optional<JsonBody> JsonBody::parse(std::string_view text, Schema schema, std::string& fault) {
     platform::Bytes bytes(text);
@@ -49,4 +49,4 @@ std::optional<double> JsonBody::number(std::string_view key) const {
     return std::nullopt;
 }
 
-} // namespace serve
+} // namespace preview

@@ -7,7 +7,7 @@
 #include <utility>
 #include <variant>
 
-namespace serve {
+namespace preview {
 
 // A request body of the page's API: one JSON object whose members the endpoint names with their
 // kind. Named members must be of that kind (null counts as missing); other members are read and
@@ -29,4 +29,4 @@ private:
     std::map<std::string, std::variant<std::string, double>, std::less<>> members_;
 };
 
-} // namespace serve
+} // namespace preview

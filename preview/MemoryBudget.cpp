@@ -4,7 +4,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
-namespace serve {
+namespace preview {
 namespace {
 
 constexpr std::chrono::seconds trimPause{1};
@@ -49,4 +49,4 @@ void MemoryBudget::settle() {
     if (resident > settled + worthTrimming) trim(resident);
 }
 
-} // namespace serve
+} // namespace preview

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <mutex>
 
-namespace serve {
+namespace preview {
 
 // The memory the preview server lets itself grow to. Costly requests ask first and are refused
 // while the process's resident memory is past the budget, so that a burst of them waits rather
@@ -39,4 +39,4 @@ private:
     std::size_t settledAt_ = 0; // resident bytes after the last trim
 };
 
-} // namespace serve
+} // namespace preview

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-namespace serve {
+namespace preview {
 
 namespace ui = platform::ui;
 
@@ -58,4 +58,4 @@ std::string MotionPictures::strip(const Picture& from, const Picture& to, int fr
     return renderer().png(strip, pixelsPerPoint);
 }
 
-} // namespace serve
+} // namespace preview

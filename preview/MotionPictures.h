@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace serve {
+namespace preview {
 
 // The pictures the page shows in a rendering mode, kept with their layouts, so that when a
 // widget moves to another entry (a tick settling, a midnight, a rewritten shared folder that
@@ -63,4 +63,4 @@ private:
     const platform::ui::ThreadRenderers& renderers_;
 };
 
-} // namespace serve
+} // namespace preview

@@ -4,7 +4,7 @@
 
 #include <charconv>
 
-namespace serve {
+namespace preview {
 
 namespace {
 
@@ -79,4 +79,4 @@ HttpResponse transitionStrip(Desktop& desktop, const HttpRequest& request, std::
                   generation.has_value());
 }
 
-} // namespace serve
+} // namespace preview

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace serve {
+namespace preview {
 
 // GET /api/widgets/ID/picture?entry=N&g=G&scheme=S&mode=M: an entry's picture in a rendering mode.
 HttpResponse motionPicture(Desktop& desktop, const HttpRequest& request, std::string_view id);
@@ -15,4 +15,4 @@ HttpResponse tappedPicture(Desktop& desktop, const HttpRequest& request, std::st
 // the move from a picture the page showed to an entry's, K frames stacked top to bottom in one PNG.
 HttpResponse transitionStrip(Desktop& desktop, const HttpRequest& request, std::string_view id);
 
-} // namespace serve
+} // namespace preview

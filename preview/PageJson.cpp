@@ -8,7 +8,7 @@
 #include "preview/TimelineStory.h"
 #include "timeline/LarkspinEntry.h"
 
-namespace serve {
+namespace preview {
 namespace {
 
 using platform::WidgetId;
@@ -224,4 +224,4 @@ PageJson textsJson(const std::vector<WidgetText>& texts) {
     return list;
 }
 
-} // namespace serve
+} // namespace preview

@@ -14,7 +14,7 @@ namespace larkspin {
 struct LarkspinEntry;
 }
 
-namespace serve {
+namespace preview {
 
 struct DesktopSetup;
 using PageJson = nlohmann::ordered_json;
@@ -57,4 +57,4 @@ PageJson textsJson(const std::vector<WidgetText>& texts);
 // The entry shown at `now`: the last whose date has come, or the first when none has.
 std::size_t shownIndex(const platform::HostedTimeline& timeline, platform::Instant now);
 
-} // namespace serve
+} // namespace preview

@@ -1,6 +1,6 @@
 #include "preview/PictureCache.h"
 
-namespace serve {
+namespace preview {
 
 PictureCache pictureCache(std::size_t count, std::size_t bytes) {
     return PictureCache(
@@ -12,4 +12,4 @@ PictureCache pictureCache(std::size_t count, std::size_t bytes) {
         });
 }
 
-} // namespace serve
+} // namespace preview

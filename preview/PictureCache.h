@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace serve {
+namespace preview {
 
 // Which picture: one entry of one timeline of a placed widget, in one colour scheme.
 struct PictureKey {
@@ -27,4 +27,4 @@ using PictureCache = platform::BoundedCache<PictureKey, std::shared_ptr<const Dr
 // A picture cache within `count` pictures of `bytes` in all.
 PictureCache pictureCache(std::size_t count, std::size_t bytes);
 
-} // namespace serve
+} // namespace preview

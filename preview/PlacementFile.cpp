@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-namespace serve {
+namespace preview {
 
 std::optional<std::filesystem::path> PlacementFile::defaultLocation() {
     const char* state = std::getenv("XDG_STATE_HOME");
@@ -83,4 +83,4 @@ bool PlacementFile::save(const std::vector<Placement>& placements, std::error_co
     return platform::replaceAll(file_, text, error);
 }
 
-} // namespace serve
+} // namespace preview

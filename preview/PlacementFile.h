@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-namespace serve {
+namespace preview {
 
 // One widget on the preview desktop as it is kept between runs: its kind, family and the stored
 // parameters of its configuration intent (the Today widget's chosen list).
@@ -41,4 +41,4 @@ private:
     std::filesystem::path file_;
 };
 
-} // namespace serve
+} // namespace preview

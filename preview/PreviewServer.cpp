@@ -7,7 +7,7 @@
 
 #include <charconv>
 
-namespace serve {
+namespace preview {
 namespace {
 
 // Open event streams cost a socket each; they are still bounded, so that a runaway page cannot
@@ -359,4 +359,4 @@ void PreviewServer::routes() {
     });
 }
 
-} // namespace serve
+} // namespace preview

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace serve {
+namespace preview {
 
 // The preview host's HTTP side: the built-in page, the JSON API on the desktop, and one event
 // stream per page that says when to fetch the state again. Every request first passes the guard.
@@ -66,4 +66,4 @@ private:
     WorkerPool drawingWork_;
 };
 
-} // namespace serve
+} // namespace preview

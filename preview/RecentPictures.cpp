@@ -2,7 +2,7 @@
 
 #include "platform/ui/tree/TreeJson.h"
 
-namespace serve {
+namespace preview {
 
 std::string RecentPictures::keyOf(const platform::ui::Node& content,
                                   const platform::ui::Environment& environment) {
@@ -21,4 +21,4 @@ void RecentPictures::keep(std::string key, std::shared_ptr<const DrawnWidget> pi
     pictures_.keep(std::move(key), std::move(picture));
 }
 
-} // namespace serve
+} // namespace preview

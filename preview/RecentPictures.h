@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-namespace serve {
+namespace preview {
 
 // The pictures drawn lately, by what they show. Every widget's timeline reloads when the host app
 // rewrites any shared file, but most widgets show the same as before: their content, family and
@@ -33,4 +33,4 @@ private:
     platform::BoundedCache<std::string, std::shared_ptr<const DrawnWidget>> pictures_;
 };
 
-} // namespace serve
+} // namespace preview

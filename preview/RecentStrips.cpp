@@ -1,6 +1,6 @@
 #include "preview/RecentStrips.h"
 
-namespace serve {
+namespace preview {
 
 std::string RecentStrips::get(const Key& key, const std::function<std::string()>& draw) {
     return kept_.get(key, [&] { return drawInTurn(draw); });
@@ -29,4 +29,4 @@ void RecentStrips::clear() {
     kept_.clear();
 }
 
-} // namespace serve
+} // namespace preview

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-namespace serve {
+namespace preview {
 
 // The transition strips the page asked for lately. A strip is the costliest answer of the server
 // (a 30-frame strip of a large widget is a picture of some 14 million pixels): strips asked
@@ -45,4 +45,4 @@ private:
     int drawers_; // drawings that may still start
 };
 
-} // namespace serve
+} // namespace preview

@@ -4,7 +4,7 @@
 #include "platform/foundation/net/UrlComponents.h"
 #include "views/QuickAction.h"
 
-namespace serve {
+namespace preview {
 namespace {
 
 using larkspin::LarkspinEntry;
@@ -104,4 +104,4 @@ std::string pictureDescription(const std::vector<WidgetText>& texts) {
     return said;
 }
 
-} // namespace serve
+} // namespace preview

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace serve {
+namespace preview {
 
 // What a tap region does, in the words a screen reader says for the page's control over it.
 struct RegionWords {
@@ -28,4 +28,4 @@ RegionWords regionWords(const platform::ui::HitRegion& region, const larkspin::L
 // to be completed.
 std::string pictureDescription(const std::vector<WidgetText>& texts);
 
-} // namespace serve
+} // namespace preview

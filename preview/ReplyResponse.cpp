@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace serve {
+namespace preview {
 
 HttpResponse responseFor(const Reply& reply, std::string_view cacheControl) {
     HttpResponse response;
@@ -22,4 +22,4 @@ HttpResponse refusal(int status, std::string_view reason) {
     return responseFor(Reply::error(status, reason));
 }
 
-} // namespace serve
+} // namespace preview

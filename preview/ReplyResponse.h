@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace serve {
+namespace preview {
 
 // The one place a Reply of the desktop becomes the answer written to the client: its status, its
 // body and type, and how long the browser may keep it.
@@ -13,4 +13,4 @@ HttpResponse responseFor(const Reply& reply, std::string_view cacheControl = "no
 // A refusal: the status and a short reason, as JSON.
 HttpResponse refusal(int status, std::string_view reason);
 
-} // namespace serve
+} // namespace preview

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace serve {
+namespace preview {
 namespace {
 
 std::string lowered(std::string_view text) {
@@ -70,4 +70,4 @@ std::optional<Refusal> RequestGuard::check(const RequestFacts& request) const {
     return std::nullopt;
 }
 
-} // namespace serve
+} // namespace preview

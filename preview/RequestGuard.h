@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace serve {
+namespace preview {
 
 // Why a request is turned away: the HTTP status and a short reason for the body.
 struct Refusal {
@@ -52,4 +52,4 @@ private:
     std::vector<std::string> names_;
 };
 
-} // namespace serve
+} // namespace preview

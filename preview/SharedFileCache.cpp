@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-namespace serve {
+namespace preview {
 
 FileVersion FileVersion::of(const std::filesystem::path& file) {
     // stat, not lstat: a link's target is what the readers read.
@@ -58,4 +58,4 @@ std::vector<SharedFileNote> SharedFileCache::notes() const {
                             read(key_, "key.txt", larkspin::readKeyFile).check});
 }
 
-} // namespace serve
+} // namespace preview

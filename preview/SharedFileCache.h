@@ -11,7 +11,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace serve {
+namespace preview {
 
 // One version of a file as the file system tells it apart: a rewrite in place changes the change
 // time, an atomic replace the inode. Equal versions have equal content.
@@ -70,4 +70,4 @@ private:
     mutable KeptRead<std::string> key_;
 };
 
-} // namespace serve
+} // namespace preview

@@ -3,7 +3,7 @@
 #include "model/Configuration.h"
 #include "store/FileCheck.h"
 
-namespace serve {
+namespace preview {
 
 std::vector<SharedFileNote> sharedFileNotes(const larkspin::WidgetStore& store) {
     return sharedFileNotes(store.checks());
@@ -62,4 +62,4 @@ std::vector<std::string> notesFor(const std::vector<SharedFileNote>& notes, std:
     return texts;
 }
 
-} // namespace serve
+} // namespace preview

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace serve {
+namespace preview {
 
 // One thing a person should know about the shared folder: a file that is not used, and why.
 struct SharedFileNote {
@@ -28,4 +28,4 @@ std::vector<SharedFileNote> sharedFileNotes(const std::vector<larkspin::FileChec
 std::vector<std::string> notesFor(const std::vector<SharedFileNote>& notes, std::string_view kind,
                                   bool showsEmptyState);
 
-} // namespace serve
+} // namespace preview

@@ -1,6 +1,6 @@
 #include "preview/SnapshotJson.h"
 
-namespace serve {
+namespace preview {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -63,4 +63,4 @@ Json snapshotJson(const larkspin::WidgetSnapshot& snapshot) {
     return json;
 }
 
-} // namespace serve
+} // namespace preview

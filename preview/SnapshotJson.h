@@ -3,10 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
-namespace serve {
+namespace preview {
 
 // widgets.json for a snapshot, as the host app writes it: what the demo scenarios start from
 // when they rewrite the demo's snapshot (another version, a list deleted).
 nlohmann::ordered_json snapshotJson(const larkspin::WidgetSnapshot& snapshot);
 
-} // namespace serve
+} // namespace preview

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace serve {
+namespace preview {
 namespace {
 
 using larkspin::Cause;
@@ -154,4 +154,4 @@ TimelineStory tellTimeline(const std::vector<const larkspin::LarkspinEntry*>& en
     return story;
 }
 
-} // namespace serve
+} // namespace preview

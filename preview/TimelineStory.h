@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace serve {
+namespace preview {
 
 // Why a timeline has the entries it has, in words for the page: the causes of each entry's date
 // and what the 36-hour horizon and the 48-entry cap left out.
@@ -20,4 +20,4 @@ struct TimelineStory {
 TimelineStory tellTimeline(const std::vector<const larkspin::LarkspinEntry*>& entries,
                            const platform::Locality& locality);
 
-} // namespace serve
+} // namespace preview

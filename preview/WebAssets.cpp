@@ -1,6 +1,6 @@
 #include "preview/WebAssets.h"
 
-namespace serve {
+namespace preview {
 
 const WebAsset* findWebAsset(std::string_view path) {
     if (path == "/") path = "/index.html";
@@ -9,4 +9,4 @@ const WebAsset* findWebAsset(std::string_view path) {
     return nullptr;
 }
 
-} // namespace serve
+} // namespace preview

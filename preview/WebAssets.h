@@ -2,7 +2,7 @@
 #include <string_view>
 #include <vector>
 
-namespace serve {
+namespace preview {
 
 // One file of the preview page (preview/web/), built into the program.
 struct WebAsset {
@@ -18,4 +18,4 @@ const std::vector<WebAsset>& webAssets();
 // compared with the built-in table; none of them reaches the file system.
 const WebAsset* findWebAsset(std::string_view path);
 
-} // namespace serve
+} // namespace preview

@@ -1,6 +1,6 @@
 #include "preview/WidgetDrawer.h"
 
-namespace serve {
+namespace preview {
 
 std::shared_ptr<const DrawnWidget>
 WidgetDrawer::draw(const platform::ui::NodePtr& content,
@@ -29,4 +29,4 @@ WidgetDrawer::describe(const platform::ui::NodePtr& content,
     return described;
 }
 
-} // namespace serve
+} // namespace preview

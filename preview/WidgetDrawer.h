@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace serve {
+namespace preview {
 
 // Lays out and draws widget content at its family's size, in the colour scheme and layout
 // direction, as the host draws it on the desktop, with the calling thread's renderer. Safe to
@@ -32,4 +32,4 @@ private:
     RecentPictures recent_{32};
 };
 
-} // namespace serve
+} // namespace preview

@@ -2,7 +2,7 @@
 
 #include <variant>
 
-namespace serve {
+namespace preview {
 namespace {
 
 using namespace platform::ui;
@@ -47,4 +47,4 @@ std::vector<WidgetText> widgetTexts(const Node& root) {
     return texts;
 }
 
-} // namespace serve
+} // namespace preview

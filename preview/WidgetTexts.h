@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace serve {
+namespace preview {
 
 // One text a widget shows, in reading order, for the page's screen-reader description.
 struct WidgetText {
@@ -16,4 +16,4 @@ struct WidgetText {
 // then overlays, as they are stacked on screen.
 std::vector<WidgetText> widgetTexts(const platform::ui::Node& root);
 
-} // namespace serve
+} // namespace preview

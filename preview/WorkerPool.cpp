@@ -1,6 +1,6 @@
 #include "preview/WorkerPool.h"
 
-namespace serve {
+namespace preview {
 
 WorkerPool::WorkerPool(std::size_t threads, std::size_t queueLimit, Task start)
     : limit_(queueLimit) {
@@ -45,4 +45,4 @@ void WorkerPool::work(const Task& start) {
     }
 }
 
-} // namespace serve
+} // namespace preview

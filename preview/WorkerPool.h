@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace serve {
+namespace preview {
 
 // A fixed number of threads taking tasks in order from a queue of bounded length, so that work
 // that may take long (drawing) neither holds the server's event loop nor grows without end.
@@ -36,4 +36,4 @@ private:
     std::vector<std::thread> threads_;
 };
 
-} // namespace serve
+} // namespace preview

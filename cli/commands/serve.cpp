@@ -120,7 +120,7 @@ Exit runPreview(Context& context, const ServeOptions& options, std::size_t maxMe
 
     std::unique_ptr<TemporaryFolder> temporary;
     std::unique_ptr<platform::GroupContainers> demoContainers;
-    std::optional<serve::DemoScenarios> scenarios;
+    std::optional<preview::DemoScenarios> scenarios;
     const platform::GroupContainers* containers = context.containers.get();
     if (options.demo) {
         temporary = std::make_unique<TemporaryFolder>();
@@ -139,11 +139,11 @@ Exit runPreview(Context& context, const ServeOptions& options, std::size_t maxMe
             shared, clock, context.locality,
             [](const std::filesystem::path& dir, platform::Instant now,
                const platform::Locality& locality) { return writeDemoFolder(dir, now, locality); });
-        scenarios->apply(serve::DemoScenarios::all().front().id, {});
+        scenarios->apply(preview::DemoScenarios::all().front().id, {});
     }
     larkspin::WidgetStore store(*containers, clock);
     // Each version of a shared file is decoded once and shared by every request and widget.
-    auto files = std::make_shared<serve::SharedFileCache>(store);
+    auto files = std::make_shared<preview::SharedFileCache>(store);
     store.keepReadsIn(files);
     std::optional<std::filesystem::path> folder =
         containers->containerURL(larkspin::config::groupIdentifier());
@@ -152,15 +152,15 @@ Exit runPreview(Context& context, const ServeOptions& options, std::size_t maxMe
     host.setLayoutDirection(context.direction);
     larkspin::registerIntents(host.intents(), store, host, context.locality);
 
-    std::optional<serve::PlacementFile> placements;
-    if (auto location = serve::PlacementFile::defaultLocation()) placements.emplace(*location);
+    std::optional<preview::PlacementFile> placements;
+    if (auto location = preview::PlacementFile::defaultLocation()) placements.emplace(*location);
     // The renderers lay out and draw for the page on each thread, and size the widgets and tell
     // what a tap hits for the screen.
     platform::ui::ThreadRenderers renderers(context.locality.formats->locale());
     platform::Screen screen(host, renderers);
-    serve::Desktop desktop({clock, host, screen, renderers, store, context.locality, folder,
+    preview::Desktop desktop({clock, host, screen, renderers, store, context.locality, folder,
                             placements, std::move(scenarios), options.openLinks, files, maxMemory});
-    serve::PreviewServer server(desktop);
+    preview::PreviewServer server(desktop);
     std::string error;
     std::optional<int> port = server.bind(options.host, options.port, error);
     if (!port) {

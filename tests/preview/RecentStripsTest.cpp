@@ -12,7 +12,7 @@
 
 namespace {
 
-using serve::RecentStrips;
+using preview::RecentStrips;
 
 // Strips are keyed by the two pictures they join; tests need only pictures that differ.
 RecentStrips::Key key(int frames) {
