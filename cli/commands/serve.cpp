@@ -159,7 +159,8 @@ Exit runPreview(Context& context, const ServeOptions& options, std::size_t maxMe
     platform::ui::ThreadRenderers renderers(context.locality.formats->locale());
     platform::Screen screen(host, renderers);
     preview::Desktop desktop({clock, host, screen, renderers, store, context.locality, folder,
-                            placements, std::move(scenarios), options.openLinks, files, maxMemory});
+                              placements, std::move(scenarios), options.openLinks, files,
+                              maxMemory});
     preview::PreviewServer server(desktop);
     std::string error;
     std::optional<int> port = server.bind(options.host, options.port, error);
