@@ -1,5 +1,6 @@
 // The data commands start without the drawing libraries: no font is looked up or loaded by a
-// command that draws nothing (the dynamic loader's own report of what it starts).
+// command that draws nothing (the dynamic loader's own report of what it starts). Nor do they
+// start ICU's libraries.
 #include "cli/RunProgram.h"
 
 namespace larkspin::testing {
@@ -28,6 +29,20 @@ TEST(LeanStart, DataCommandsLoadNoFontOrDrawingLibrary) {
         EXPECT_EQ(data.find(library), std::string::npos) << library;
     EXPECT_NE(drawing.find("libfontconfig"), std::string::npos) << "the check would see it";
 }
+
+#ifdef LARKSPIN_ICU_LINKED_IN
+// ICU's code is part of the program, so no command starts ICU's libraries; its data is opened
+// from the system's library when a command first asks for it.
+TEST(LeanStart, IcuCodeIsLinkedInAndItsDataOpenedOnDemand) {
+    const std::string command = "--no-folder --now 2026-12-12T10:00:00Z --tz UTC ";
+    const std::string dates = librariesStarted(command + "timeline today --dates");
+    const std::string entry = librariesStarted(command + "--locale ar_EG entry today");
+    for (const std::string* report : {&dates, &entry})
+        for (const char* library : {"libicuuc", "libicui18n"})
+            EXPECT_EQ(report->find(library), std::string::npos) << library;
+    EXPECT_NE(entry.find("libicudata"), std::string::npos);
+}
+#endif
 
 } // namespace
 } // namespace larkspin::testing

@@ -1,5 +1,6 @@
 #include "platform/foundation/locale/CldrDatePattern.h"
 
+#include "platform/foundation/locale/IcuData.h"
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -166,6 +167,7 @@ CldrDatePattern::pieces(const std::string& pattern) {
 }
 
 std::optional<CldrDatePattern> CldrDatePattern::make(Kind kind, const std::string& locale) {
+    needIcuData();
     const icu::Locale icuLocale(locale.c_str());
     if (icuLocale.isBogus() || std::string(icuLocale.getName()) != icuLocale.getBaseName())
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "platform/foundation/locale/IcuDateFormats.h"
 
 #include "platform/foundation/locale/CldrDatePattern.h"
+#include "platform/foundation/locale/IcuData.h"
 
 #include <cmath>
 #include <mutex>
@@ -89,6 +90,7 @@ struct IcuDateFormats::Impl {
     }
 
     std::unique_ptr<icu::DateFormat> icuFormat(CldrDatePattern::Kind kind) const {
+        needIcuData();
         const icu::Locale icuLocale((locale + "@calendar=gregorian").c_str());
         if (kind == CldrDatePattern::Kind::shortTime)
             return std::unique_ptr<icu::DateFormat>(

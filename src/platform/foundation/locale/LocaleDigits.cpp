@@ -1,5 +1,6 @@
 #include "platform/foundation/locale/LocaleDigits.h"
 
+#include "platform/foundation/locale/IcuData.h"
 #include <array>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@ Digits plainDigits() {
 }
 
 Digits digitsOf(const std::string& locale) {
+    needIcuData();
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::NumberingSystem> system(
         icu::NumberingSystem::createInstance(icu::Locale(locale.c_str()), status));

@@ -1,5 +1,6 @@
 #include "platform/foundation/locale/Locality.h"
 
+#include "platform/foundation/locale/IcuData.h"
 #include "platform/foundation/locale/IcuDateFormats.h"
 #include "platform/foundation/time/ZoneCalendar.h"
 #include "platform/foundation/translations/PoStringTable.h"
@@ -35,6 +36,7 @@ bool isoCountry(const char* country) {
 bool knownNormalizedLocale(const std::string& name) {
     if (name.empty()) return false;
     if (pseudolocaleNamed(name)) return true;
+    needIcuData();
     icu::Locale locale(name.c_str());
     if (locale.isBogus() || !*locale.getLanguage()) return false;
     if (*locale.getCountry() && !isoCountry(locale.getCountry())) return false;
@@ -58,6 +60,7 @@ std::string environmentLocale(std::initializer_list<const char*> variables) {
 
 // The script ICU expects for the language decides (ar_XB, a pseudolocale of Arabic, included).
 bool writtenRightToLeft(const std::string& name) {
+    needIcuData();
     return icu::Locale(name.c_str()).isRightToLeft();
 }
 

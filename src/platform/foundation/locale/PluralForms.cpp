@@ -1,5 +1,6 @@
 #include "platform/foundation/locale/PluralForms.h"
 
+#include "platform/foundation/locale/IcuData.h"
 #include <array>
 #include <string_view>
 #include <unicode/locid.h>
@@ -15,6 +16,7 @@ struct PluralForms::Rules {
 };
 
 PluralForms::PluralForms(const std::string& locale) : rules_(std::make_unique<Rules>()) {
+    needIcuData();
     UErrorCode status = U_ZERO_ERROR;
     rules_->rules.reset(icu::PluralRules::forLocale(icu::Locale(locale.c_str()), status));
     if (U_FAILURE(status)) {

@@ -1,5 +1,6 @@
 #include "platform/foundation/text/Graphemes.h"
 
+#include "platform/foundation/locale/IcuData.h"
 #include "platform/foundation/text/UnicodeText.h"
 
 #include <memory>
@@ -11,6 +12,7 @@ namespace platform {
 std::size_t graphemeCount(std::string_view utf8) {
     if (utf8.empty()) return 0;
     if (!isUtf8(utf8)) return utf8.size();
+    needIcuData();
 
     UErrorCode status = U_ZERO_ERROR;
     // A break iterator per call: they are not safe to share between threads, and the texts

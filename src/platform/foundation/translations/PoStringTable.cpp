@@ -1,5 +1,6 @@
 #include "platform/foundation/translations/PoStringTable.h"
 
+#include "platform/foundation/locale/IcuData.h"
 #include "platform/foundation/translations/BundleLocalizations.h"
 
 #include <algorithm>
@@ -29,6 +30,7 @@ std::shared_ptr<const PoCatalog> parsedTable(const std::string& name) {
 // a table named by script (zh_Hans) serves every region that writes that script, and one named
 // by language (fr) every region that speaks it (fr_CA).
 std::vector<std::string> tableNames(const std::string& locale) {
+    needIcuData();
     icu::Locale given(locale.c_str());
     icu::Locale full = given;
     UErrorCode status = U_ZERO_ERROR;
