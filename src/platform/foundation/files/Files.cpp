@@ -1,5 +1,7 @@
 #include "platform/foundation/files/Files.h"
 
+#include "platform/foundation/system/HugePages.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -198,6 +200,7 @@ std::optional<Bytes> readOpened(int descriptor, ReadFault& why) {
     // the read that finds the end land without growing the buffer.
     std::size_t capacity = status.st_size > 0 ? std::size_t(status.st_size) + 1 : 4096;
     auto data = allocatePadded(capacity);
+    populatePages(data.get(), capacity);
     std::size_t size = 0;
     while (true) {
         if (size == capacity) {

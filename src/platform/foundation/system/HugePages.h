@@ -13,4 +13,9 @@ inline constexpr std::size_t hugePageWorthy = std::size_t(32) << 20;
 // where the kernel does not offer them.
 void preferHugePages(void* data, std::size_t bytes);
 
+// Brings in the pages that lie wholly inside [data, data + bytes) at once, for a buffer that is
+// about to be written whole: one call in place of a page fault per 4 KiB. Does nothing where the
+// kernel cannot (before Linux 5.14); the pages then come in as they are written.
+void populatePages(void* data, std::size_t bytes);
+
 } // namespace platform
