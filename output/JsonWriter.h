@@ -1,9 +1,9 @@
 #pragma once
 // The programs' answers, the preview page's and the files they write, as JSON: RapidJSON's Writer
 // (compact) or PrettyWriter (indented by two), writing each part as it is made, with no document
-// built first. Texts and numbers keep the bytes these answers have always had: controls escaped
-// as \u001f, each broken UTF-8 sequence as one U+FFFD, a double as the shortest text that reads
-// back the same (1.0, 0.1, 1e+20, 1.5e-07).
+// built first. Texts and numbers keep the bytes these answers have always had (JsonText.h).
+#include "platform/foundation/json/JsonText.h"
+
 #include <cmath>
 #include <concepts>
 #include <optional>
@@ -13,11 +13,6 @@
 #include <string>
 #include <string_view>
 
-// A text as a JSON string, quotes and all.
-void appendJsonString(std::string& to, std::string_view text);
-// A finite double's text; answers its length (at most 32 bytes).
-std::size_t formatDouble(double value, char* to);
-
 template <class Base> class JsonStyle : public Base {
 public:
     using Base::Base;
@@ -25,7 +20,7 @@ public:
     // What RapidJSON's own callers (the entry writer's parts) call.
     bool String(const char* text, rapidjson::SizeType length, bool = false) {
         quoted_.clear();
-        appendJsonString(quoted_, std::string_view(text, length));
+        platform::appendJsonString(quoted_, std::string_view(text, length));
         return Base::RawValue(quoted_.data(), quoted_.size(), rapidjson::kStringType);
     }
     bool Key(const char* text, rapidjson::SizeType length, bool = false) {
@@ -35,7 +30,8 @@ public:
     bool Double(double number) {
         if (!std::isfinite(number)) return Base::Null();
         char digits[32];
-        return Base::RawValue(digits, formatDouble(number, digits), rapidjson::kNumberType);
+        return Base::RawValue(digits, platform::formatDouble(number, digits),
+                              rapidjson::kNumberType);
     }
 
     JsonStyle& key(std::string_view name) {
@@ -110,7 +106,4 @@ template <class Write> std::string indentedJson(Write write) {
     w.SetIndent(' ', 2);
     write(w);
     return std::string(buffer.GetString(), buffer.GetSize());
-}
-template <class Write> std::string jsonText(bool indented, Write write) {
-    return indented ? indentedJson(write) : compactJson(write);
 }

@@ -8,7 +8,6 @@
 #include "cli/commands/render/LayoutAudit.h"
 #include "cli/commands/render/PictureFolderComparison.h"
 #include "cli/commands/render/RenderMotion.h"
-#include "output/EntryJson.h"
 #include "output/Output.h"
 #include "platform/foundation/files/Files.h"
 #include "platform/ui/render/WidgetRenderer.h"
@@ -55,25 +54,36 @@ std::string suffixOf(const std::string& kind) {
     return dot == std::string::npos ? kind : kind.substr(dot + 1);
 }
 
-Json rectJson(const ui::Rect& r) {
-    return Json{{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
+template <class Writer> void writeSize(Writer& w, const ui::Size& size) {
+    w.object("size", [&] {
+        w.member("width", size.width);
+        w.member("height", size.height);
+    });
 }
 
-Json regionsJson(const std::vector<ui::HitRegion>& regions) {
-    Json list = Json::array();
-    for (auto& region : regions) {
-        Json item{{"kind", ui::name(region.kind)}, {"rect", rectJson(region.rect)}};
-        if (region.kind == ui::HitRegion::Kind::button) {
-            Json intent{{"type", region.intent.type}};
-            for (auto& [name, value] : region.intent.parameters)
-                intent[name] = value;
-            item["intent"] = intent;
-        } else {
-            item["url"] = region.url;
+template <class Writer> void writeRegions(Writer& w, const std::vector<ui::HitRegion>& regions) {
+    w.array("hitRegions", [&] {
+        for (auto& region : regions) {
+            w.object([&] {
+                w.member("kind", ui::name(region.kind));
+                w.object("rect", [&] {
+                    w.member("x", region.rect.x);
+                    w.member("y", region.rect.y);
+                    w.member("width", region.rect.width);
+                    w.member("height", region.rect.height);
+                });
+                if (region.kind == ui::HitRegion::Kind::button) {
+                    w.object("intent", [&] {
+                        w.member("type", region.intent.type);
+                        for (auto& [name, value] : region.intent.parameters)
+                            w.member(name, value);
+                    });
+                } else {
+                    w.member("url", region.url);
+                }
+            });
         }
-        list.push_back(item);
-    }
-    return list;
+    });
 }
 
 // The content the widget's configuration builds for entry `index` of its timeline; none when
@@ -134,41 +144,56 @@ Exit renderAll(Context& context, const RenderOptions& options,
         return Exit::Failed;
     }
     ui::WidgetRenderer renderer({}, context.locality.formats->locale());
-    Json pictures = Json::array();
-    for (auto& widget : widgets) {
-        for (ui::WidgetFamily family : widget.families) {
-            for (auto [scheme, mode] : appearances(*modes)) {
-                Shot shot{widget.kind, family, scheme, mode, context.direction};
-                if (!wanted(options, shot)) continue;
-                Content content = contentFor(widget, shot, options.place, options.entry);
-                if (!content.tree) {
-                    std::cerr << "error: render: " << suffixOf(widget.kind) << " has no entry "
-                              << options.entry << "\n";
-                    return Exit::Usage;
+    std::optional<Exit> failed;
+    std::size_t drawn = 0;
+    std::string index = indentedJson([&](IndentedJson& w) {
+        w.object([&] {
+            w.member("entry", options.entry);
+            w.array("pictures", [&] {
+                for (auto& widget : widgets) {
+                    for (ui::WidgetFamily family : widget.families) {
+                        for (auto [scheme, mode] : appearances(*modes)) {
+                            Shot shot{widget.kind, family, scheme, mode, context.direction};
+                            if (!wanted(options, shot)) continue;
+                            Content content =
+                                contentFor(widget, shot, options.place, options.entry);
+                            if (!content.tree) {
+                                std::cerr << "error: render: " << suffixOf(widget.kind)
+                                          << " has no entry " << options.entry << "\n";
+                                failed = Exit::Usage;
+                                return;
+                            }
+                            ui::WidgetPicture picture =
+                                renderer.render(content.tree, shot.environment());
+                            std::string file = suffixOf(widget.kind) + "-" + shortName(family) +
+                                               "-" + ui::name(scheme) + modeSuffix(mode) + ".png";
+                            if (!writeFile(std::filesystem::path(options.outDir) / file,
+                                           renderer.png(picture, options.scale))) {
+                                failed = Exit::Failed;
+                                return;
+                            }
+                            ++drawn;
+                            w.object([&] {
+                                w.member("file", file);
+                                w.member("kind", widget.kind);
+                                w.member("name", widget.displayName);
+                                w.member("family", ui::name(family));
+                                w.member("scheme", ui::name(scheme));
+                                w.member("mode", ui::name(mode));
+                                w.member("scale", options.scale);
+                                writeSize(w, picture.size);
+                                writeRegions(w, picture.hitRegions);
+                            });
+                        }
+                    }
                 }
-                ui::WidgetPicture picture = renderer.render(content.tree, shot.environment());
-                std::string file = suffixOf(widget.kind) + "-" + shortName(family) + "-" +
-                                   ui::name(scheme) + modeSuffix(mode) + ".png";
-                if (!writeFile(std::filesystem::path(options.outDir) / file,
-                               renderer.png(picture, options.scale)))
-                    return Exit::Failed;
-                pictures.push_back(Json{
-                    {"file", file},
-                    {"kind", widget.kind},
-                    {"name", widget.displayName},
-                    {"family", ui::name(family)},
-                    {"scheme", ui::name(scheme)},
-                    {"mode", ui::name(mode)},
-                    {"scale", options.scale},
-                    {"size", Json{{"width", picture.size.width}, {"height", picture.size.height}}},
-                    {"hitRegions", regionsJson(picture.hitRegions)}});
-            }
-        }
-    }
-    Json index{{"entry", options.entry}, {"pictures", pictures}};
-    if (!writeFile(std::filesystem::path(options.outDir) / "index.json", index.dump(2) + "\n"))
+            });
+        });
+    });
+    if (failed) return *failed;
+    if (!writeFile(std::filesystem::path(options.outDir) / "index.json", index + "\n"))
         return Exit::Failed;
-    std::cerr << pictures.size() << " pictures in " << options.outDir << "\n";
+    std::cerr << drawn << " pictures in " << options.outDir << "\n";
     return Exit::Done;
 }
 
@@ -334,15 +359,18 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
             std::string bytes = svg ? renderer.svg(picture) : renderer.png(picture, options->scale);
             if (!writeFile(options->out, bytes)) return Exit::Failed;
         }
-        Json answer{{"kind", widget->kind},
-                    {"family", ui::name(*family)},
-                    {"scheme", ui::name(*scheme)},
-                    {"mode", ui::name(*mode)},
-                    {"entry", options->entry},
-                    {"size", Json{{"width", picture.size.width}, {"height", picture.size.height}}},
-                    {"hitRegions", regionsJson(picture.hitRegions)}};
-        if (!options->out.empty()) answer["file"] = options->out;
-        std::cout << dumped(answer) << "\n";
+        std::cout << jsonText([&](auto& w) {
+            w.object([&] {
+                w.member("kind", widget->kind);
+                w.member("family", ui::name(*family));
+                w.member("scheme", ui::name(*scheme));
+                w.member("mode", ui::name(*mode));
+                w.member("entry", options->entry);
+                writeSize(w, picture.size);
+                writeRegions(w, picture.hitRegions);
+                if (!options->out.empty()) w.member("file", options->out);
+            });
+        }) << "\n";
         return Exit::Done;
     };
     // Cairo failing to make or write a picture ends the command with a reason, not a crash.

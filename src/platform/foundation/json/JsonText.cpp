@@ -1,9 +1,15 @@
-#include "output/JsonWriter.h"
+#include "platform/foundation/json/JsonText.h"
 
-#include "output/JsonPieces.h"
+#include "platform/foundation/text/UnicodeText.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <rapidjson/internal/dtoa.h>
+
+namespace platform {
 
 namespace {
 
@@ -125,11 +131,20 @@ void digitsOf(double value, char* buffer, int* length, int* exponent) {
     }
 }
 
+// Whether the text stands between quotes as it is: no byte to escape, and UTF-8 throughout.
+bool plain(std::string_view text) {
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == '"' || byte == '\\') return false;
+    }
+    return isUtf8(text);
+}
+
 } // namespace
 
 void appendJsonString(std::string& to, std::string_view text) {
     to.push_back('"');
-    if (needsNoEscaping(text)) {
+    if (plain(text)) {
         to.append(text);
     } else {
         for (std::size_t i = 0; i < text.size();) {
@@ -206,3 +221,5 @@ std::size_t formatDouble(double value, char* to) {
     *out++ = char('0' + e % 10);
     return std::size_t(out - to);
 }
+
+} // namespace platform
