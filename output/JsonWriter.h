@@ -13,6 +13,9 @@
 #include <string>
 #include <string_view>
 
+// A RapidJSON writer (Writer or PrettyWriter) that writes texts and numbers as JsonText.h says,
+// with a few words to write members, objects and arrays by:
+//     w.object([&] { w.member("id", id); w.array("ids", [&] { ... }); });
 template <class Base> class JsonStyle : public Base {
 public:
     using Base::Base;
