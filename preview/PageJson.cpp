@@ -1,6 +1,7 @@
 #include "preview/PageJson.h"
 
 #include "intents/ReminderPlaceQuery.h"
+#include "output/GalleryJson.h"
 #include "preview/ClockPresets.h"
 #include "preview/Desktop.h"
 #include "preview/RegionWords.h"
@@ -69,13 +70,7 @@ void writeGallery(CompactJson& w, const platform::WidgetHost& host) {
     w.array("gallery", [&] {
         for (const platform::WidgetConfiguration& widget : host.gallery()) {
             w.object([&] {
-                w.member("kind", widget.kind);
-                w.member("name", widget.displayName);
-                w.member("description", widget.descriptionText);
-                w.array("families", [&] {
-                    for (platform::WidgetFamily family : widget.families)
-                        w.value(platform::ui::name(family));
-                });
+                writeGalleryMembers(w, widget);
                 w.member("configurable", widget.intentType.has_value());
             });
         }

@@ -42,6 +42,7 @@ public:
             return absent();
         return with(member);
     }
+    JsonQuery operator[](const char* key) const { return (*this)[std::string_view(key)]; }
     template <std::integral Index> JsonQuery operator[](Index index) const {
         simdjson::dom::element item;
         if (!element_ || !element_->is_array() || element_->get_array().at(index).get(item))
@@ -105,6 +106,7 @@ public:
         double value = 0;
         return element_ && !element_->get_double().get(value) ? value : 0;
     }
+    explicit operator bool() const { return get<bool>(); }
     operator std::string() const { return text(); }
     operator double() const { return number(); }
     template <class T> T get() const {

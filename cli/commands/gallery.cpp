@@ -1,4 +1,5 @@
 #include "cli/Command.h"
+#include "output/GalleryJson.h"
 #include "output/Output.h"
 
 #include "bundle/LarkspinMacWidgets.h"
@@ -12,17 +13,8 @@ std::function<Exit(Context&)> setupGallery(CLI::App&) {
         larkspin::LarkspinMacWidgets bundle{*context.store, context.locality};
         std::cout << jsonText([&](auto& w) {
             w.array([&] {
-                for (const platform::WidgetConfiguration& widget : bundle.body()) {
-                    w.object([&] {
-                        w.member("kind", widget.kind);
-                        w.member("name", widget.displayName);
-                        w.member("description", widget.descriptionText);
-                        w.array("families", [&] {
-                            for (platform::WidgetFamily family : widget.families)
-                                w.value(platform::ui::name(family));
-                        });
-                    });
-                }
+                for (const platform::WidgetConfiguration& widget : bundle.body())
+                    w.object([&] { writeGalleryMembers(w, widget); });
             });
         }) << "\n";
         return Exit::Done;
