@@ -132,6 +132,39 @@ bool wanted(const RenderOptions& options, const Shot& shot) {
     return true;
 }
 
+// A picture --all drew, as index.json lists it.
+struct Drawn {
+    std::string file;
+    const platform::WidgetConfiguration* widget;
+    ui::WidgetFamily family;
+    ui::ColorScheme scheme;
+    ui::WidgetRenderingMode mode;
+    ui::Size size;
+    std::vector<ui::HitRegion> hitRegions;
+};
+
+std::string indexJson(const RenderOptions& options, const std::vector<Drawn>& pictures) {
+    return indentedJson([&](IndentedJson& w) {
+        w.object([&] {
+            w.member("entry", options.entry);
+            w.array("pictures", [&] {
+                for (const Drawn& picture : pictures)
+                    w.object([&] {
+                        w.member("file", picture.file);
+                        w.member("kind", picture.widget->kind);
+                        w.member("name", picture.widget->displayName);
+                        w.member("family", ui::name(picture.family));
+                        w.member("scheme", ui::name(picture.scheme));
+                        w.member("mode", ui::name(picture.mode));
+                        w.member("scale", options.scale);
+                        writeSize(w, picture.size);
+                        writeRegions(w, picture.hitRegions);
+                    });
+            });
+        });
+    });
+}
+
 Exit renderAll(Context& context, const RenderOptions& options,
                const std::vector<platform::WidgetConfiguration>& widgets) {
     auto modes = modesOfAll(options.motion);
@@ -144,56 +177,33 @@ Exit renderAll(Context& context, const RenderOptions& options,
         return Exit::Failed;
     }
     ui::WidgetRenderer renderer({}, context.locality.formats->locale());
-    std::optional<Exit> failed;
-    std::size_t drawn = 0;
-    std::string index = indentedJson([&](IndentedJson& w) {
-        w.object([&] {
-            w.member("entry", options.entry);
-            w.array("pictures", [&] {
-                for (auto& widget : widgets) {
-                    for (ui::WidgetFamily family : widget.families) {
-                        for (auto [scheme, mode] : appearances(*modes)) {
-                            Shot shot{widget.kind, family, scheme, mode, context.direction};
-                            if (!wanted(options, shot)) continue;
-                            Content content =
-                                contentFor(widget, shot, options.place, options.entry);
-                            if (!content.tree) {
-                                std::cerr << "error: render: " << suffixOf(widget.kind)
-                                          << " has no entry " << options.entry << "\n";
-                                failed = Exit::Usage;
-                                return;
-                            }
-                            ui::WidgetPicture picture =
-                                renderer.render(content.tree, shot.environment());
-                            std::string file = suffixOf(widget.kind) + "-" + shortName(family) +
-                                               "-" + ui::name(scheme) + modeSuffix(mode) + ".png";
-                            if (!writeFile(std::filesystem::path(options.outDir) / file,
-                                           renderer.png(picture, options.scale))) {
-                                failed = Exit::Failed;
-                                return;
-                            }
-                            ++drawn;
-                            w.object([&] {
-                                w.member("file", file);
-                                w.member("kind", widget.kind);
-                                w.member("name", widget.displayName);
-                                w.member("family", ui::name(family));
-                                w.member("scheme", ui::name(scheme));
-                                w.member("mode", ui::name(mode));
-                                w.member("scale", options.scale);
-                                writeSize(w, picture.size);
-                                writeRegions(w, picture.hitRegions);
-                            });
-                        }
-                    }
+    std::vector<Drawn> pictures;
+    for (auto& widget : widgets) {
+        for (ui::WidgetFamily family : widget.families) {
+            for (auto [scheme, mode] : appearances(*modes)) {
+                Shot shot{widget.kind, family, scheme, mode, context.direction};
+                if (!wanted(options, shot)) continue;
+                Content content = contentFor(widget, shot, options.place, options.entry);
+                if (!content.tree) {
+                    std::cerr << "error: render: " << suffixOf(widget.kind) << " has no entry "
+                              << options.entry << "\n";
+                    return Exit::Usage;
                 }
-            });
-        });
-    });
-    if (failed) return *failed;
-    if (!writeFile(std::filesystem::path(options.outDir) / "index.json", index + "\n"))
+                ui::WidgetPicture picture = renderer.render(content.tree, shot.environment());
+                std::string file = suffixOf(widget.kind) + "-" + shortName(family) + "-" +
+                                   ui::name(scheme) + modeSuffix(mode) + ".png";
+                if (!writeFile(std::filesystem::path(options.outDir) / file,
+                               renderer.png(picture, options.scale)))
+                    return Exit::Failed;
+                pictures.push_back({file, &widget, family, scheme, mode, picture.size,
+                                    std::move(picture.hitRegions)});
+            }
+        }
+    }
+    if (!writeFile(std::filesystem::path(options.outDir) / "index.json",
+                   indexJson(options, pictures) + "\n"))
         return Exit::Failed;
-    std::cerr << drawn << " pictures in " << options.outDir << "\n";
+    std::cerr << pictures.size() << " pictures in " << options.outDir << "\n";
     return Exit::Done;
 }
 

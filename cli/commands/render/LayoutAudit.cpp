@@ -268,48 +268,47 @@ Exit runLayoutAudit(Context& context, const LayoutAuditOptions& options,
     const auto data = dataTexts(*context.store);
     const std::string zone = context.locality.calendar->zone();
     Tally tally;
-    std::optional<Exit> failed;
+    // Every picture of one locale; false when a widget has no entry to draw.
+    auto writeLocale = [&](auto& w, const std::string& locale) {
+        const platform::Locality locality = platform::Locality::make(zone, locale);
+        const larkspin::LarkspinMacWidgets bundle{*context.store, locality};
+        const ui::WidgetRenderer renderer({}, locale);
+        const auto own = ownWords(locality, *context.store);
+        const std::vector<EnglishWord> english = englishWords(locale, locality);
+        for (const platform::WidgetConfiguration& widget : bundle.body())
+            for (ui::WidgetFamily family : widget.families)
+                for (ui::ColorScheme scheme : {ui::ColorScheme::light, ui::ColorScheme::dark}) {
+                    const PictureChecks checks{own, data, english, desktopOf(scheme)};
+                    for (ui::WidgetRenderingMode mode :
+                         {ui::WidgetRenderingMode::fullColor, ui::WidgetRenderingMode::accented,
+                          ui::WidgetRenderingMode::vibrant}) {
+                        ui::NodePtr content = contentOf(widget, family, scheme);
+                        if (!content) {
+                            std::cerr << "error: render: " << widget.kind
+                                      << " has no such entry in its timeline\n";
+                            return false;
+                        }
+                        const ui::Environment environment =
+                            environmentIn(locality, family, scheme, mode);
+                        ui::WidgetPicture picture =
+                            renderer.render(std::move(content), environment);
+                        // Cuts and glyphs are the layout's, the same in every mode: told once.
+                        const bool fullColour = mode == ui::WidgetRenderingMode::fullColor;
+                        writePicture(w, locale, widget, environment, picture,
+                                     fullColour ? renderer.auditTexts(picture)
+                                                : std::vector<ui::AuditedText>{},
+                                     checks, tally);
+                    }
+                }
+        return true;
+    };
+    bool drawn = true;
     std::string report = jsonText([&](auto& w) {
         w.object([&] {
             w.key("locales").values(locales);
             w.array("pictures", [&] {
-                for (const std::string& locale : locales) {
-                    const platform::Locality locality = platform::Locality::make(zone, locale);
-                    const larkspin::LarkspinMacWidgets bundle{*context.store, locality};
-                    const ui::WidgetRenderer renderer({}, locale);
-                    const auto own = ownWords(locality, *context.store);
-                    const std::vector<EnglishWord> english = englishWords(locale, locality);
-                    for (const platform::WidgetConfiguration& widget : bundle.body())
-                        for (ui::WidgetFamily family : widget.families)
-                            for (ui::ColorScheme scheme :
-                                 {ui::ColorScheme::light, ui::ColorScheme::dark}) {
-                                const PictureChecks checks{own, data, english, desktopOf(scheme)};
-                                for (ui::WidgetRenderingMode mode :
-                                     {ui::WidgetRenderingMode::fullColor,
-                                      ui::WidgetRenderingMode::accented,
-                                      ui::WidgetRenderingMode::vibrant}) {
-                                    ui::NodePtr content = contentOf(widget, family, scheme);
-                                    if (!content) {
-                                        std::cerr << "error: render: " << widget.kind
-                                                  << " has no such entry in its timeline\n";
-                                        failed = Exit::Usage;
-                                        return;
-                                    }
-                                    const ui::Environment environment =
-                                        environmentIn(locality, family, scheme, mode);
-                                    ui::WidgetPicture picture =
-                                        renderer.render(std::move(content), environment);
-                                    // Cuts and glyphs are the layout's, the same in every mode:
-                                    // told once.
-                                    const bool fullColour =
-                                        mode == ui::WidgetRenderingMode::fullColor;
-                                    writePicture(w, locale, widget, environment, picture,
-                                                 fullColour ? renderer.auditTexts(picture)
-                                                            : std::vector<ui::AuditedText>{},
-                                                 checks, tally);
-                                }
-                            }
-                }
+                for (const std::string& locale : locales)
+                    if (drawn) drawn = writeLocale(w, locale);
             });
             w.member("unintendedCuts", tally.unintended);
             w.member("missingGlyphs", tally.missingGlyphs);
@@ -317,7 +316,7 @@ Exit runLayoutAudit(Context& context, const LayoutAuditOptions& options,
             w.member("unlocalised", tally.unlocalised);
         });
     });
-    if (failed) return *failed;
+    if (!drawn) return Exit::Usage;
     std::cout << report << "\n";
     if (!options.strict || (tally.unintended == 0 && tally.missingGlyphs == 0 &&
                             tally.lowContrast == 0 && tally.unlocalised == 0))

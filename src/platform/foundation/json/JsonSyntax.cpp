@@ -62,6 +62,13 @@ NumberScan scanNumber(std::string_view text, std::size_t at) {
     return {i, true};
 }
 
+// Whether the number from `at` to `end` is too large for a double (the program runs in the C
+// locale, whose decimal point JSON's is).
+bool tooLarge(std::string_view text, std::size_t at, std::size_t end) {
+    std::string number(text.substr(at, end - at));
+    return std::isinf(std::strtod(number.c_str(), nullptr));
+}
+
 // The first byte of a string token from `at` (its opening quote) that breaks it: a control
 // character, a bad escape, a surrogate without its pair; else its closing quote, or the end.
 struct StringScan {
@@ -126,8 +133,7 @@ JsonSyntaxFault scalarFault(std::string_view text, std::size_t at) {
         NumberScan number = scanNumber(text, at);
         if (!number.whole) return {number.end};
         // Too large for a double: the fault, whatever follows.
-        std::string whole(text.substr(at, number.end - at));
-        if (std::isinf(std::strtod(whole.c_str(), nullptr))) return {at, true};
+        if (tooLarge(text, at, number.end)) return {at, true};
         end = number.end;
     } else {
         std::string_view literal = first == 't' ? "true" : first == 'f' ? "false" : "null";
@@ -198,6 +204,17 @@ private:
         return text_.substr(offsetOf(at));
     }
 
+    // Whether the number at `at` is whole, ends where its token does, and fits a double.
+    bool readable(std::size_t at) const {
+        NumberScan number = scanNumber(text_, at);
+        if (!number.whole) return false;
+        std::size_t end = skipSpace(text_, number.end);
+        if (end < text_.size() &&
+            std::string_view(",]}").find(text_[end]) == std::string_view::npos)
+            return false;
+        return !tooLarge(text_, at, number.end);
+    }
+
     template <class Value> bool scalar(Value& value, ondemand::json_type type) {
         std::string_view token = tokenOf(value);
         if (token.data() == nullptr) return false;
@@ -206,6 +223,8 @@ private:
         case ondemand::json_type::number: {
             double number;
             error = value.get_double().get(number);
+            // The library turns down a few numbers of JSON's grammar (0e999, which is zero).
+            if (error == simdjson::NUMBER_ERROR && readable(offsetOf(token.data()))) error = {};
             break;
         }
         case ondemand::json_type::string: {
@@ -213,22 +232,25 @@ private:
             error = value.get_string().get(string);
             break;
         }
-        case ondemand::json_type::boolean: {
-            bool flag;
-            error = value.get_bool().get(flag);
-            break;
-        }
+        case ondemand::json_type::boolean:
         case ondemand::json_type::null: {
-            bool null = false;
             if constexpr (std::is_same_v<Value, ondemand::document>) {
-                // The library takes "null" at the top level without looking past it.
+                // The library's reads of a literal at the top level are not to be trusted with
+                // what follows it (white space is turned down, other bytes taken): looked at here.
                 std::string_view rest = text_.substr(offsetOf(token.data()));
-                null = rest.starts_with("null") &&
-                       rest.find_first_not_of(" \t\n\r", 4) == std::string_view::npos;
+                bool whole = false;
+                for (std::string_view literal : {"true", "false", "null"})
+                    whole |=
+                        rest.starts_with(literal) && skipSpace(rest, literal.size()) == rest.size();
+                if (!whole) error = simdjson::T_ATOM_ERROR;
+            } else if (type == ondemand::json_type::boolean) {
+                bool flag;
+                error = value.get_bool().get(flag);
             } else {
+                bool null = false;
                 error = value.is_null().get(null);
+                if (!error && !null) error = simdjson::N_ATOM_ERROR;
             }
-            if (!error && !null) error = simdjson::N_ATOM_ERROR;
             break;
         }
         default:

@@ -20,6 +20,7 @@ TEST(JsonSyntax, PointsAtTheFirstFault) {
         {R"({"a": [1, true, null, "x\u00e9"]})", std::nullopt},
         {"123456789012345678901234567890", std::nullopt},
         {"1e-400", std::nullopt},
+        {"[0e99999, 1]", std::nullopt},
         {R"({"a": 1e400})", 6, true},
         {"[-1e400, x]", 1, true},
         {"[1e400\"x\"]", 1, true},
