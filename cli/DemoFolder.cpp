@@ -3,10 +3,12 @@
 #include "cli/WriteFailure.h"
 #include "model/WidgetSnapshot.h"
 #include "output/EntryJson.h"
+#include "output/JsonWriter.h"
 #include "platform/foundation/files/Files.h"
 
 #include <map>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -31,32 +33,69 @@ Moments momentsAround(platform::Instant now, const platform::Calendar& calendar)
 struct List {
     const char* id;
     const char* name;
-    Json color;
+    std::vector<const char*> color;
 };
 
-Json reminder(const char* id, const char* title, std::optional<double> due, bool timed,
-              const List& list, bool flagged = false, const char* marks = nullptr,
-              const char* repeat = nullptr) {
-    Json json;
-    json["id"] = id;
-    json["title"] = title;
-    if (due) json["due"] = timeJson(*due);
-    json["timed"] = timed;
-    json["list"] = list.name;
-    json["color"] = list.color;
-    json["flagged"] = flagged;
-    if (marks) json["marks"] = marks;
-    if (repeat) json["repeat"] = repeat;
-    return json;
+struct Reminder {
+    const char* id;
+    const char* title;
+    std::optional<double> due;
+    bool timed;
+    const List& list;
+    bool flagged = false;
+    const char* marks = nullptr;
+    const char* repeat = nullptr;
+};
+
+void write(IndentedJson& w, const Reminder& r) {
+    w.object([&] {
+        w.member("id", r.id);
+        w.member("title", r.title);
+        if (r.due) timeMember(w, "due", *r.due);
+        w.member("timed", r.timed);
+        w.member("list", r.list.name);
+        w.key("color").values(r.list.color);
+        w.member("flagged", r.flagged);
+        if (r.marks) w.member("marks", r.marks);
+        if (r.repeat) w.member("repeat", r.repeat);
+    });
 }
 
-Json meeting(const char* event, const char* title, double start, double end) {
-    Json json;
-    json["event"] = event;
-    json["title"] = title;
-    json["start"] = timeJson(start);
-    json["end"] = timeJson(end);
-    return json;
+struct Meeting {
+    const char* event;
+    const char* title;
+    double start, end;
+};
+
+void write(IndentedJson& w, const Meeting& m) {
+    w.object([&] {
+        w.member("event", m.event);
+        w.member("title", m.title);
+        timeMember(w, "start", m.start);
+        timeMember(w, "end", m.end);
+    });
+}
+
+struct Place {
+    const List& list;
+    std::vector<const char*> ids;
+};
+
+void write(IndentedJson& w, const Place& p) {
+    w.object([&] {
+        w.member("id", p.list.id);
+        w.member("name", p.list.name);
+        w.key("color").values(p.list.color);
+        w.key("ids").values(p.ids);
+        w.member("count", p.ids.size());
+    });
+}
+
+template <class Items> void writeAll(IndentedJson& w, const Items& items) {
+    w.array([&] {
+        for (const auto& item : items)
+            write(w, item);
+    });
 }
 
 // The host app's word for tomorrow, by language: the extension's own table has none, as its
@@ -77,7 +116,7 @@ std::string tomorrowWord(const platform::Locality& locality) {
 
 // Every word key in the user's language, as the host app writes them. The demo takes the
 // extension's own translations of the English texts, which the host app shares.
-Json hostWords(const platform::Locality& locality) {
+void writeHostWords(IndentedJson& w, const platform::Locality& locality) {
     static const std::pair<const char*, const char*> english[] = {
         {"today", "Today"},
         {"open", "Open Larkspin"},
@@ -92,72 +131,62 @@ Json hostWords(const platform::Locality& locality) {
         {"newNote", "New Note"},
         {"ramble", "Ramble"},
     };
-    Json words = Json::object();
-    for (auto [key, text] : english)
-        words[key] =
-            std::string_view(key) == "tomorrow" ? tomorrowWord(locality) : locality.L(text);
-    return words;
+    w.object([&] {
+        for (auto [key, text] : english)
+            w.member(key, std::string_view(key) == "tomorrow" ? tomorrowWord(locality)
+                                                              : locality.L(text));
+    });
 }
 
 // What the host app would write: lists (some with the app's "list:" ids), reminders due earlier,
 // later and on other days, timed and untimed, flagged, marked and repeating, some late and one
 // already completed; meetings under way, starting soon, later and tomorrow; every word.
-Json demoSnapshot(const Moments& t, const platform::Locality& locality) {
-    const List inbox{"list:inbox", "Inbox", Json::array({"#007aff", "#0a84ff"})};
-    const List work{"list:work", "Work", Json::array({"#ff9500", "#ff9f0a"})};
-    const List groceries{"list:groceries", "Groceries", Json::array({"#34c759", "#30d158"})};
-    const List family{"family", "Family", Json::array({"#af52de"})};
+std::string demoSnapshot(const Moments& t, const platform::Locality& locality) {
+    const List inbox{"list:inbox", "Inbox", {"#007aff", "#0a84ff"}};
+    const List work{"list:work", "Work", {"#ff9500", "#ff9f0a"}};
+    const List groceries{"list:groceries", "Groceries", {"#34c759", "#30d158"}};
+    const List family{"family", "Family", {"#af52de"}};
 
-    Json reminders = Json::array({
-        reminder("r-rent", "Pay the rent", t.yesterday, false, inbox, false, "!", "Monthly"),
-        reminder("r-dentist", "Book the dentist", t.now - 2 * hour, true, inbox),
-        reminder("r-plants", "Water the plants", t.now - hour, true, family),
-        reminder("r-notes", "Prepare stand-up notes", t.now + 20 * minute, true, work, true),
-        reminder("r-invoice", "Send the invoice", t.now + hour, true, work, true, "!!"),
-        reminder("r-milk", "Buy oat milk", t.today, false, groceries),
-        reminder("r-call", "Call mum", t.now + 4 * hour, true, family, false, nullptr, "Weekly"),
-    });
-    Json more = Json::array({
-        reminder("r-passport", "Renew the passport", t.tomorrow + 10 * hour, true, inbox, false,
-                 "!"),
-        reminder("r-trip", "Plan the trip", t.inFiveDays, false, family, true),
-        reminder("r-contract", "Read the contract", std::nullopt, false, work),
-        reminder("r-bread", "Bread", std::nullopt, false, groceries),
-        reminder("r-eggs", "Eggs", std::nullopt, false, groceries),
-        reminder("r-invoice", "Send the invoice", t.now + hour, true, work, true, "!!"),
-    });
-    auto place = [](const List& list, Json ids, int count) {
-        Json json;
-        json["id"] = list.id;
-        json["name"] = list.name;
-        json["color"] = list.color;
-        json["ids"] = std::move(ids);
-        json["count"] = count;
-        return json;
+    const Reminder reminders[] = {
+        {"r-rent", "Pay the rent", t.yesterday, false, inbox, false, "!", "Monthly"},
+        {"r-dentist", "Book the dentist", t.now - 2 * hour, true, inbox},
+        {"r-plants", "Water the plants", t.now - hour, true, family},
+        {"r-notes", "Prepare stand-up notes", t.now + 20 * minute, true, work, true},
+        {"r-invoice", "Send the invoice", t.now + hour, true, work, true, "!!"},
+        {"r-milk", "Buy oat milk", t.today, false, groceries},
+        {"r-call", "Call mum", t.now + 4 * hour, true, family, false, nullptr, "Weekly"},
     };
-    Json places = Json::array({
-        place(inbox, Json::array({"r-rent", "r-dentist", "r-passport"}), 3),
-        place(work, Json::array({"r-notes", "r-invoice", "r-contract"}), 3),
-        place(groceries, Json::array({"r-milk", "r-bread", "r-eggs"}), 3),
-        place(family, Json::array({"r-plants", "r-call", "r-trip"}), 3),
+    const Reminder more[] = {
+        {"r-passport", "Renew the passport", t.tomorrow + 10 * hour, true, inbox, false, "!"},
+        {"r-trip", "Plan the trip", t.inFiveDays, false, family, true},
+        {"r-contract", "Read the contract", std::nullopt, false, work},
+        {"r-bread", "Bread", std::nullopt, false, groceries},
+        {"r-eggs", "Eggs", std::nullopt, false, groceries},
+        {"r-invoice", "Send the invoice", t.now + hour, true, work, true, "!!"},
+    };
+    const Place places[] = {
+        {inbox, {"r-rent", "r-dentist", "r-passport"}},
+        {work, {"r-notes", "r-invoice", "r-contract"}},
+        {groceries, {"r-milk", "r-bread", "r-eggs"}},
+        {family, {"r-plants", "r-call", "r-trip"}},
+    };
+    const Meeting meetings[] = {
+        {"m-review", "Design review", t.now - 15 * minute, t.now + 30 * minute},
+        {"m-sync", "Weekly sync", t.now + 8 * minute, t.now + 38 * minute},
+        {"m-sam", "1:1 with Sam", t.now + 3 * hour, t.now + 3.5 * hour},
+        {"m-planning", "Planning", t.tomorrow + 9.5 * hour, t.tomorrow + 10.5 * hour},
+    };
+    return indentedJson([&](IndentedJson& w) {
+        w.object([&] {
+            w.member("v", larkspin::WidgetSnapshot::supportedVersion);
+            timeMember(w, "at", t.now);
+            writeAll(w.key("reminders"), reminders);
+            writeAll(w.key("places"), places);
+            writeAll(w.key("more"), more);
+            writeAll(w.key("meetings"), meetings);
+            writeHostWords(w.key("words"), locality);
+        });
     });
-    Json meetings = Json::array({
-        meeting("m-review", "Design review", t.now - 15 * minute, t.now + 30 * minute),
-        meeting("m-sync", "Weekly sync", t.now + 8 * minute, t.now + 38 * minute),
-        meeting("m-sam", "1:1 with Sam", t.now + 3 * hour, t.now + 3.5 * hour),
-        meeting("m-planning", "Planning", t.tomorrow + 9.5 * hour, t.tomorrow + 10.5 * hour),
-    });
-    Json words = hostWords(locality);
-
-    Json snapshot;
-    snapshot["v"] = larkspin::WidgetSnapshot::supportedVersion;
-    snapshot["at"] = timeJson(t.now);
-    snapshot["reminders"] = std::move(reminders);
-    snapshot["places"] = std::move(places);
-    snapshot["more"] = std::move(more);
-    snapshot["meetings"] = std::move(meetings);
-    snapshot["words"] = std::move(words);
-    return snapshot;
 }
 
 std::string randomKey() {
@@ -192,7 +221,9 @@ bool writeDemoFolder(const std::filesystem::path& dir, platform::Instant now,
         return false;
     }
     Moments moments = momentsAround(now, *locality.calendar);
-    return write(dir / "widgets.json", demoSnapshot(moments, locality).dump(2), problem) &&
-           write(dir / "done.json", Json::array({"r-plants", "r-old"}).dump(), problem) &&
+    const char* done[] = {"r-plants", "r-old"};
+    return write(dir / "widgets.json", demoSnapshot(moments, locality), problem) &&
+           write(dir / "done.json", compactJson([&](CompactJson& w) { w.values(done); }),
+                 problem) &&
            write(dir / "key.txt", randomKey() + "\n", problem);
 }

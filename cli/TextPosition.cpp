@@ -1,7 +1,8 @@
 #include "cli/TextPosition.h"
 
+#include "platform/foundation/json/JsonSyntax.h"
+
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -50,36 +51,7 @@ TextPosition positionOf(std::string_view text, std::size_t offset) {
 }
 
 std::optional<SyntaxFault> syntaxFaultOf(std::string_view bytes) {
-    // Read as events, so that every fault arrives as a call with its place, never as an exception:
-    // a number too large for a double ("1e400") is an out_of_range error, not a parse error.
-    struct FirstFault : nlohmann::json::json_sax_t {
-        std::optional<SyntaxFault> fault;
-        bool null() override { return true; }
-        bool boolean(bool) override { return true; }
-        bool number_integer(number_integer_t) override { return true; }
-        bool number_unsigned(number_unsigned_t) override { return true; }
-        bool number_float(number_float_t, const string_t&) override { return true; }
-        bool string(string_t&) override { return true; }
-        bool binary(binary_t&) override { return true; }
-        bool start_object(std::size_t) override { return true; }
-        bool key(string_t&) override { return true; }
-        bool end_object() override { return true; }
-        bool start_array(std::size_t) override { return true; }
-        bool end_array() override { return true; }
-        bool parse_error(std::size_t position, const std::string& token,
-                         const nlohmann::detail::exception& error) override {
-            if (dynamic_cast<const nlohmann::json::out_of_range*>(&error)) {
-                // The position is just past the number; the fault is where the number starts.
-                fault = SyntaxFault{position >= token.size() ? position - token.size() : 0,
-                                    "the number is out of range"};
-            } else {
-                // The position counts from 1 and names the last byte read, the one that broke
-                // the syntax.
-                fault = SyntaxFault{position > 0 ? position - 1 : 0, ""};
-            }
-            return false;
-        }
-    } reader;
-    nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &reader);
-    return reader.fault;
+    std::optional<platform::JsonSyntaxFault> fault = platform::jsonSyntaxFault(bytes);
+    if (!fault) return std::nullopt;
+    return SyntaxFault{fault->offset, fault->outOfRange ? "the number is out of range" : ""};
 }

@@ -2,11 +2,10 @@
 // reader can take, and that place as line, column and an excerpt with a caret.
 #include "cli/TextPosition.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <simdjson.h>
 
 namespace {
 
@@ -28,8 +27,13 @@ void checkPosition(std::string_view text, std::size_t offset) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     auto fault = syntaxFaultOf(text);
-    // A fault exactly when the JSON library would not take the text.
-    if (bool(fault) == nlohmann::json::accept(text.begin(), text.end())) std::abort();
+    // A fault exactly when a full parse would not take the text. The full parse turns down a
+    // whole number too large for 64 bits, which is JSON to `check`, with the error it gives a
+    // broken number: there the two may differ.
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    simdjson::error_code error = parser.parse(text.data(), text.size()).get(root);
+    if (error != simdjson::NUMBER_ERROR && bool(fault) == !error) std::abort();
     if (fault) {
         if (fault->offset > size) std::abort();
         checkPosition(text, fault->offset);

@@ -1,74 +1,65 @@
 #include "output/EntryJson.h"
 
-#include "output/EntryWriter.h"
 #include "output/Output.h"
 
 #include <algorithm>
 
 using namespace larkspin;
 
-Json timeJson(double milliseconds) {
-    if (auto whole = wholeMilliseconds(milliseconds)) return *whole;
-    return milliseconds;
-}
-
-Json timeJson(platform::Instant instant) {
-    return timeJson(instant.milliseconds());
-}
-
 namespace {
 
 // The same reminder can be due for two reasons that land on one date (its id in both
 // "reminders" and "more"): each cause and id is said once.
-Json reasonsJson(const std::vector<EntryDate>& dates) {
-    Json list = Json::array();
-    for (const EntryDate& date : dates) {
-        Json why = Json::array();
-        for (const Reason& reason : date.reasons) {
-            Json item;
-            item["cause"] = std::string(name(reason.cause));
-            if (!reason.id.empty()) item["id"] = std::string(reason.id);
-            if (std::find(why.begin(), why.end(), item) == why.end())
-                why.push_back(std::move(item));
+template <class Writer> void writeReasons(Writer& w, const std::vector<EntryDate>& dates) {
+    w.array([&] {
+        for (const EntryDate& date : dates) {
+            w.object([&] {
+                timeMember(w, "date", date.date.milliseconds());
+                w.array("why", [&] {
+                    std::vector<const Reason*> said;
+                    for (const Reason& reason : date.reasons) {
+                        auto same = [&](const Reason* other) {
+                            return other->cause == reason.cause && other->id == reason.id;
+                        };
+                        if (std::any_of(said.begin(), said.end(), same)) continue;
+                        said.push_back(&reason);
+                        w.object([&] {
+                            w.member("cause", name(reason.cause));
+                            if (!reason.id.empty()) w.member("id", reason.id);
+                        });
+                    }
+                });
+            });
         }
-        Json item;
-        item["date"] = timeJson(date.date);
-        item["why"] = std::move(why);
-        list.push_back(std::move(item));
-    }
-    return list;
+    });
 }
 
 } // namespace
 
-Json entryJson(const LarkspinEntry& entry) {
-    return Json::parse(entryText(entry, false));
+std::string timelineDatesJson(const std::vector<LarkspinEntry>& entries) {
+    return jsonText([&](auto& w) {
+        w.object([&] {
+            w.member("policy", "atEnd");
+            w.array("dates", [&] {
+                for (const LarkspinEntry& entry : entries)
+                    writeTime(w, entry.date.milliseconds());
+            });
+        });
+    });
 }
 
-Json timelineDatesJson(const std::vector<LarkspinEntry>& entries) {
-    Json json;
-    json["policy"] = "atEnd";
-    Json dates = Json::array();
-    for (const LarkspinEntry& entry : entries)
-        dates.push_back(timeJson(entry.date));
-    json["dates"] = std::move(dates);
-    return json;
-}
-
-Json explanationJson(const EntryDatePlan& plan) {
-    Json json;
-    json["policy"] = "atEnd";
-    json["now"] = timeJson(plan.now);
-    json["horizon"] = timeJson(plan.horizon);
-    json["dates"] = reasonsJson(plan.dates);
-    Json leftOut;
-    leftOut["overCap"] = reasonsJson(plan.overCap);
-    leftOut["beyondHorizon"] = reasonsJson(plan.beyondHorizon);
-    leftOut["passed"] = reasonsJson(plan.passed);
-    json["leftOut"] = std::move(leftOut);
-    return json;
-}
-
-std::string dumped(const Json& json) {
-    return jsonText(json);
+std::string explanationJson(const EntryDatePlan& plan) {
+    return jsonText([&](auto& w) {
+        w.object([&] {
+            w.member("policy", "atEnd");
+            timeMember(w, "now", plan.now.milliseconds());
+            timeMember(w, "horizon", plan.horizon.milliseconds());
+            writeReasons(w.key("dates"), plan.dates);
+            w.object("leftOut", [&] {
+                writeReasons(w.key("overCap"), plan.overCap);
+                writeReasons(w.key("beyondHorizon"), plan.beyondHorizon);
+                writeReasons(w.key("passed"), plan.passed);
+            });
+        });
+    });
 }

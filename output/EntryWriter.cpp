@@ -25,15 +25,6 @@ template <class Writer> void key(Writer& w, std::string_view name) {
     w.Key(name.data(), rapidjson::SizeType(name.size()));
 }
 
-// A time in ms since 1970: a whole number when it is one, else the exact double.
-template <class Writer> void time(Writer& w, double milliseconds) {
-    if (auto whole = wholeMilliseconds(milliseconds)) {
-        w.Int64(*whole);
-    } else {
-        w.Double(milliseconds);
-    }
-}
-
 template <class Writer, class Records, class Id>
 void idList(Writer& w, const Records* records, Id id) {
     if constexpr (std::is_same_v<Writer, SinkWriter>) {
@@ -62,7 +53,7 @@ template <class Writer> void snapshotSummary(Writer& w, const SnapshotRef& snaps
     key(w, "v");
     w.Int64(snapshot->v);
     key(w, "at");
-    time(w, snapshot->at);
+    writeTime(w, snapshot->at);
     key(w, "reminders");
     idList(w, &snapshot->reminders, reminderId);
     key(w, "more");
@@ -153,7 +144,7 @@ struct WrittenLists {
         if (p.entry.ticks) {
             for (const auto& [id, at] : *p.entry.ticks) {
                 text(w, id);
-                time(w, at);
+                writeTime(w, at);
             }
         }
         w.EndObject();
@@ -212,7 +203,7 @@ void entry(Writer& w, const EntryParts& p, bool withSnapshot, Lists& lists) {
     const LarkspinEntry& e = p.entry;
     w.StartObject();
     key(w, "date");
-    time(w, e.date.milliseconds());
+    writeTime(w, e.date.milliseconds());
     key(w, "place");
     text(w, e.place);
     key(w, "key");
@@ -252,7 +243,7 @@ void appendTime(std::string& to, double milliseconds) {
         char digits[24];
         to.append(digits, std::to_chars(digits, digits + sizeof digits, *whole).ptr);
     } else {
-        to.append(written([&](auto& w) { time(w, milliseconds); }));
+        to.append(written([&](auto& w) { writeTime(w, milliseconds); }));
     }
 }
 
@@ -643,6 +634,13 @@ std::string entryText(const LarkspinEntry& e, bool pretty) {
     withWriter(buffer, pretty,
                [&](auto& w) { entry(w, EntryParts(e, candidates, days.of(e)), true, lists); });
     return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+void writeEntry(CompactJson& w, const LarkspinEntry& e) {
+    EntryRows candidates = e.candidates();
+    WrittenLists lists;
+    Days days;
+    entry(w, EntryParts(e, candidates, days.of(e)), true, lists);
 }
 
 std::optional<std::uint64_t>

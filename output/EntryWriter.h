@@ -1,4 +1,5 @@
 #pragma once
+#include "output/JsonWriter.h"
 #include "timeline/LarkspinEntry.h"
 
 #include <cstdint>
@@ -13,10 +14,19 @@
 
 // A time in ms since 1970 is written as a whole number when it is one, else as the exact double.
 std::optional<std::int64_t> wholeMilliseconds(double milliseconds);
+template <class Writer> void writeTime(Writer& w, double milliseconds) {
+    if (auto whole = wholeMilliseconds(milliseconds)) {
+        w.Int64(*whole);
+    } else {
+        w.Double(milliseconds);
+    }
+}
 
 // ENTRY: {"date", "place", "key", "done", "ticks", "snapshot", "shownPlace", "rows", "count",
 //  "nothing", "coming", "rowDetails", "comingDetails"}
 std::string entryText(const larkspin::LarkspinEntry& entry, bool pretty);
+// ENTRY as part of a larger answer.
+void writeEntry(CompactJson& w, const larkspin::LarkspinEntry& entry);
 
 // {"policy": "atEnd", "snapshot": SUMMARY, "entries": [ENTRY without "snapshot", ...]}: the
 // entries share one snapshot, so its summary stands once, before them. Answers how many bytes

@@ -35,8 +35,3 @@ bool outputIsTerminal() {
 bool prettyJson() {
     return terminal();
 }
-
-std::string jsonText(const nlohmann::ordered_json& json) {
-    return json.dump(prettyJson() ? 2 : -1, ' ', false,
-                     nlohmann::ordered_json::error_handler_t::replace);
-}

@@ -1,5 +1,6 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include "output/JsonWriter.h"
+
 #include <string>
 
 // Where the answer goes: a table for people when standard output is a terminal, else JSON; the
@@ -12,5 +13,7 @@ bool prettyJson();
 // Whether standard output is a terminal, where bytes that are no text must not go.
 bool outputIsTerminal();
 
-// The text of an answer: UTF-8, a broken byte replaced rather than thrown on.
-std::string jsonText(const nlohmann::ordered_json& json);
+// The text of an answer that `write(w)` writes, in that style.
+template <class Write> std::string jsonText(Write write) {
+    return prettyJson() ? indentedJson(write) : compactJson(write);
+}

@@ -14,8 +14,6 @@ namespace preview {
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
-
 const std::vector<std::string> hostFiles = {"widgets.json", "done.json", "key.txt"};
 
 // The preview's clock to the whole millisecond, as the command line gives it.
@@ -23,44 +21,37 @@ platform::Instant wholeMillisecond(const platform::Clock& clock) {
     return platform::Instant::fromMilliseconds(std::round(clock.now().milliseconds()));
 }
 
-std::optional<Json> stagedSnapshot(const fs::path& staging) {
+larkspin::SnapshotRef stagedSnapshot(const fs::path& staging) {
     std::optional<platform::Bytes> bytes = platform::readAll(staging / "widgets.json");
-    if (!bytes) return std::nullopt;
-    larkspin::SnapshotRef snapshot = larkspin::decodeSnapshot(*bytes);
-    if (!snapshot) return std::nullopt;
-    return snapshotJson(*snapshot);
+    if (!bytes) return nullptr;
+    return larkspin::decodeSnapshot(*bytes);
 }
 
-bool writeSnapshot(const fs::path& staging, const Json& snapshot) {
-    return platform::replaceAll(staging / "widgets.json",
-                                snapshot.dump(2, ' ', false, Json::error_handler_t::replace) +
-                                    "\n");
+bool writeSnapshot(const fs::path& staging, const SnapshotParts& snapshot) {
+    return platform::replaceAll(staging / "widgets.json", snapshotJson(snapshot) + "\n");
 }
 
 // The host app deleted a list: it leaves the list picker and its reminders leave the snapshot.
-void deleteList(Json& snapshot, const std::vector<std::string>& shownLists) {
-    if (!snapshot.contains("places") || snapshot["places"].empty()) return;
-    Json& places = snapshot["places"];
+// The list deleted is the first shown one, else the first.
+void deleteList(SnapshotParts& snapshot, const std::vector<std::string>& shownLists) {
+    if (!snapshot.places || snapshot.places->empty()) return;
+    auto& places = *snapshot.places;
     auto chosen = places.begin();
     for (const std::string& shown : shownLists) {
         auto found = std::find_if(places.begin(), places.end(),
-                                  [&](const Json& place) { return place["id"] == shown; });
+                                  [&](const auto* place) { return place->id == shown; });
         if (found != places.end()) {
             chosen = found;
             break;
         }
     }
-    std::set<std::string> ids;
-    for (const Json& id : (*chosen)["ids"])
-        ids.insert(id.get<std::string>());
+    const std::set<std::string_view> ids((*chosen)->ids.begin(), (*chosen)->ids.end());
     places.erase(chosen);
-    for (const char* key : {"reminders", "more"}) {
-        if (!snapshot.contains(key)) continue;
-        Json kept = Json::array();
-        for (const Json& reminder : snapshot[key])
-            if (!ids.contains(reminder["id"].get<std::string>())) kept.push_back(reminder);
-        snapshot[key] = kept;
-    }
+    auto listed = [&](const larkspin::WidgetReminder* reminder) {
+        return ids.contains(reminder->id);
+    };
+    std::erase_if(snapshot.reminders, listed);
+    if (snapshot.more) std::erase_if(*snapshot.more, listed);
 }
 
 // Changes the staged demo as the scenario says; false when it cannot.
@@ -79,21 +70,22 @@ bool rewrite(std::string_view id, const fs::path& staging,
         std::string_view text = bytes->view();
         return platform::replaceAll(staging / "widgets.json", text.substr(0, text.size() / 2));
     }
-    std::optional<Json> snapshot = stagedSnapshot(staging);
-    if (!snapshot) return false;
+    larkspin::SnapshotRef staged = stagedSnapshot(staging);
+    if (!staged) return false;
+    SnapshotParts snapshot(*staged);
     if (id == "emptySnapshot") {
-        (*snapshot)["reminders"] = Json::array();
-        (*snapshot)["places"] = Json::array();
-        (*snapshot)["meetings"] = Json::array();
-        snapshot->erase("more");
+        snapshot.reminders.clear();
+        snapshot.places.emplace();
+        snapshot.meetings.emplace();
+        snapshot.more.reset();
     } else if (id == "otherVersion") {
-        (*snapshot)["v"] = larkspin::WidgetSnapshot::supportedVersion + 1;
+        snapshot.v = larkspin::WidgetSnapshot::supportedVersion + 1;
     } else if (id == "listDeleted") {
-        deleteList(*snapshot, shownLists);
+        deleteList(snapshot, shownLists);
     } else {
         return false;
     }
-    return writeSnapshot(staging, *snapshot);
+    return writeSnapshot(staging, snapshot);
 }
 
 } // namespace

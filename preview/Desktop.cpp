@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
-#include <nlohmann/json.hpp>
 
 namespace preview {
 namespace {
@@ -49,7 +48,8 @@ bool temporaryFile(std::string_view name) {
 } // namespace
 
 Reply Reply::error(int status, std::string_view reason) {
-    return {status, dump(PageJson{{"error", reason}})};
+    return {status,
+            compactJson([&](CompactJson& w) { w.object([&] { w.member("error", reason); }); })};
 }
 
 Reply Reply::notStored(std::string_view reason, std::error_code cause) {
@@ -273,7 +273,7 @@ void Desktop::settleMemory() {
 
 Reply Desktop::state() {
     if (auto refused = overBudget()) return *refused;
-    return Reply::json(200, dump(stateJson(setup_, bookkeeping())));
+    return Reply::json(200, stateJson(setup_, bookkeeping()));
 }
 
 std::variant<Desktop::ShownPicture, Reply> Desktop::shownPicture(std::string_view id,
@@ -298,15 +298,19 @@ Reply Desktop::view(std::string_view id, std::optional<long> entry, std::string_
     std::string image = "/api/widgets/" + std::string(id) +
                         "/image?entry=" + std::to_string(shown.entry) +
                         "&scheme=" + std::string(scheme) + "&g=" + std::to_string(shown.generation);
-    PageJson answer = {{"entry", shown.entry},
-                       {"generation", shown.generation},
-                       {"date", milliseconds(shown.timeline.entries[shown.entry].date)},
-                       {"image", image},
-                       {"regions", regionsJson(drawn->regions, setup_.host, larkspinEntry)},
-                       {"texts", textsJson(drawn->texts)},
-                       {"description", pictureDescription(drawn->texts)}};
-    if (larkspinEntry) answer["entryJson"] = entryJson(*larkspinEntry);
-    return Reply::json(200, dump(answer));
+    return Reply::json(
+        200, compactJson([&](CompactJson& w) {
+            w.object([&] {
+                w.member("entry", shown.entry);
+                w.member("generation", shown.generation);
+                w.member("date", milliseconds(shown.timeline.entries[shown.entry].date));
+                w.member("image", image);
+                writeRegions(w.key("regions"), drawn->regions, setup_.host, larkspinEntry);
+                writeTexts(w.key("texts"), drawn->texts);
+                w.member("description", pictureDescription(drawn->texts));
+                if (larkspinEntry) writeEntry(w.key("entryJson"), *larkspinEntry);
+            });
+        }));
 }
 
 Reply Desktop::image(std::string_view id, std::optional<long> entry, std::string_view scheme) {
@@ -349,7 +353,9 @@ Reply Desktop::add(std::string_view kind, std::string_view family) {
     if (auto refused = keep(widgets)) return *refused;
     std::optional<WidgetId> id = setup_.host.place(kind, *size);
     if (!id) return Reply::error(422, "the widget could not be placed");
-    return Reply::json(201, dump(PageJson{{"id", std::to_string(*id)}}));
+    return Reply::json(201, compactJson([&](CompactJson& w) {
+                           w.object([&] { w.member("id", std::to_string(*id)); });
+                       }));
 }
 
 Reply Desktop::remove(std::string_view id) {
@@ -381,14 +387,23 @@ Reply Desktop::choices(std::string_view id) {
     if (Reply* refused = std::get_if<Reply>(&found)) return std::move(*refused);
     const platform::PlacedWidget* placed = &std::get<platform::PlacedWidget>(found);
     larkspin::ReminderPlaceQuery query(setup_.store, setup_.locality);
-    PageJson choices = PageJson::array();
-    for (const larkspin::ReminderPlaceEntity& entity : query.suggestedEntities())
-        choices.push_back({{"id", entity.id}, {"name", entity.displayRepresentation().title}});
     auto chosen = placed->configuration.find("place");
     std::string current = chosen != placed->configuration.end()
                               ? chosen->second
                               : query.defaultResult().value_or(larkspin::ReminderPlaceEntity{}).id;
-    return Reply::json(200, dump(PageJson{{"choices", choices}, {"chosen", current}}));
+    return Reply::json(200, compactJson([&](CompactJson& w) {
+                           w.object([&] {
+                               w.array("choices", [&] {
+                                   for (const larkspin::ReminderPlaceEntity& entity :
+                                        query.suggestedEntities())
+                                       w.object([&] {
+                                           w.member("id", entity.id);
+                                           w.member("name", entity.displayRepresentation().title);
+                                       });
+                               });
+                               w.member("chosen", current);
+                           });
+                       }));
 }
 
 Reply Desktop::configure(std::string_view id, std::string_view place) {
@@ -428,16 +443,19 @@ Reply Desktop::tap(std::string_view id, std::optional<long> entry, double x, dou
         return Reply::error(422, "the tap lies outside the widget");
     if (tap.result == Tap::Result::nothingDrawn)
         return Reply::error(500, "the widget drew nothing");
-    PageJson answer = {{"outcome", platform::name(tap.outcome)}};
     if (tap.outcome == platform::TapOutcome::openedURL && tap.target.url) {
         std::lock_guard lock(mutex_);
         links_.push_back({milliseconds(setup_.clock.now()), *tap.target.url, shown->widget.id});
         while (links_.size() > keptLinks)
             links_.pop_front();
     }
-    if (tap.target.intent) answer["intent"] = tap.target.intent->type;
     feed_.publish();
-    return Reply::json(200, dump(answer));
+    return Reply::json(200, compactJson([&](CompactJson& w) {
+                           w.object([&] {
+                               w.member("outcome", platform::name(tap.outcome));
+                               if (tap.target.intent) w.member("intent", tap.target.intent->type);
+                           });
+                       }));
 }
 
 std::optional<Reply> Desktop::unrecordedTick(const platform::TapTarget& target,

@@ -1,6 +1,7 @@
 #include "preview/PageJson.h"
 
 #include "intents/ReminderPlaceQuery.h"
+#include "output/GalleryJson.h"
 #include "preview/ClockPresets.h"
 #include "preview/Desktop.h"
 #include "preview/RegionWords.h"
@@ -48,97 +49,105 @@ std::optional<std::string> placeName(const DesktopSetup& setup,
     return found.front().name;
 }
 
-PageJson clockJson(const DesktopSetup& setup) {
+void writeClock(CompactJson& w, const DesktopSetup& setup) {
     const platform::SettableClock::Setting clock = setup.clock.setting();
-    PageJson presets = PageJson::array();
-    for (const ClockPreset& preset : clockPresets(setup.store, setup.locality, clock.at))
-        presets.push_back({{"name", preset.name}, {"at", milliseconds(preset.at)}});
-    return {{"virtual", clock.virtualTime},
-            {"now", milliseconds(clock.at)},
-            {"rate", clock.rate},
-            {"zone", setup.locality.calendar->zone()},
-            {"presets", presets}};
+    w.object("clock", [&] {
+        w.member("virtual", clock.virtualTime);
+        w.member("now", milliseconds(clock.at));
+        w.member("rate", clock.rate);
+        w.member("zone", setup.locality.calendar->zone());
+        w.array("presets", [&] {
+            for (const ClockPreset& preset : clockPresets(setup.store, setup.locality, clock.at))
+                w.object([&] {
+                    w.member("name", preset.name);
+                    w.member("at", milliseconds(preset.at));
+                });
+        });
+    });
 }
 
-PageJson galleryJson(const platform::WidgetHost& host) {
-    PageJson gallery = PageJson::array();
-    for (const platform::WidgetConfiguration& widget : host.gallery()) {
-        PageJson families = PageJson::array();
-        for (platform::WidgetFamily family : widget.families)
-            families.push_back(platform::ui::name(family));
-        gallery.push_back({{"kind", widget.kind},
-                           {"name", widget.displayName},
-                           {"description", widget.descriptionText},
-                           {"families", families},
-                           {"configurable", widget.intentType.has_value()}});
-    }
-    return gallery;
+void writeGallery(CompactJson& w, const platform::WidgetHost& host) {
+    w.array("gallery", [&] {
+        for (const platform::WidgetConfiguration& widget : host.gallery()) {
+            w.object([&] {
+                writeGalleryMembers(w, widget);
+                w.member("configurable", widget.intentType.has_value());
+            });
+        }
+    });
 }
 
-PageJson widgetJson(const DesktopSetup& setup, const DesktopBookkeeping& bookkeeping,
-                    const std::vector<SharedFileNote>& notes, const platform::PlacedWidget& placed,
-                    platform::Instant now) {
+void writeWidget(CompactJson& w, const DesktopSetup& setup, const DesktopBookkeeping& bookkeeping,
+                 const std::vector<SharedFileNote>& notes, const platform::PlacedWidget& placed,
+                 platform::Instant now) {
     platform::WidgetHost& host = setup.host;
     const platform::WidgetConfiguration* configuration = host.configuration(placed.kind);
     std::optional<platform::HostedTimeline> timeline = host.timeline(placed.id);
     platform::ui::Size size = setup.screen.sizeOf(placed.family);
     auto generation = bookkeeping.generations.find(placed.id);
-    PageJson widget = {
-        {"id", std::to_string(placed.id)},
-        {"kind", placed.kind},
-        {"name", configuration ? configuration->displayName : placed.kind},
-        {"family", platform::ui::name(placed.family)},
-        {"width", size.width},
-        {"height", size.height},
-        {"configurable", configuration && configuration->intentType},
-        {"generation", generation == bookkeeping.generations.end() ? 0 : generation->second}};
-    std::vector<std::string> widgetNotes;
-    if (configuration && configuration->intentType) {
-        std::optional<std::string> name = placeName(setup, placed);
-        widget["placeName"] = name.value_or("a deleted list");
-        if (!name)
-            widgetNotes.push_back("The list this widget was set to is no longer in "
-                                  "widgets.json: it shows today's reminders.");
-    }
-    PageJson entries = PageJson::array();
-    PageJson leftOut = PageJson::array();
-    bool empty = false;
-    if (timeline && !timeline->entries.empty()) {
-        std::vector<const larkspin::LarkspinEntry*> larkspinEntries = entriesOf(*timeline);
-        TimelineStory story = tellTimeline(larkspinEntries, setup.locality);
-        for (std::size_t i = 0; i < timeline->entries.size(); ++i)
-            entries.push_back(
-                {{"date", milliseconds(timeline->entries[i].date)}, {"causes", story.causes[i]}});
-        leftOut = story.leftOut;
-        widget["current"] = shownIndex(*timeline, now);
-        empty = larkspinEntries.front() && !larkspinEntries.front()->snapshot;
-    } else {
-        widget["current"] = 0;
-    }
-    widget["entries"] = entries;
-    widget["left"] = leftOut;
-    for (std::string& note : notesFor(notes, placed.kind, empty))
-        widgetNotes.push_back(std::move(note));
-    widget["notes"] = widgetNotes;
-    return widget;
+    const bool configurable = configuration && configuration->intentType;
+    w.object([&] {
+        w.member("id", std::to_string(placed.id));
+        w.member("kind", placed.kind);
+        w.member("name", configuration ? configuration->displayName : placed.kind);
+        w.member("family", platform::ui::name(placed.family));
+        w.member("width", size.width);
+        w.member("height", size.height);
+        w.member("configurable", configurable);
+        w.member("generation",
+                 generation == bookkeeping.generations.end() ? 0 : generation->second);
+        std::vector<std::string> widgetNotes;
+        if (configurable) {
+            std::optional<std::string> name = placeName(setup, placed);
+            w.member("placeName", name.value_or("a deleted list"));
+            if (!name)
+                widgetNotes.push_back("The list this widget was set to is no longer in "
+                                      "widgets.json: it shows today's reminders.");
+        }
+        bool empty = false;
+        if (timeline && !timeline->entries.empty()) {
+            std::vector<const larkspin::LarkspinEntry*> larkspinEntries = entriesOf(*timeline);
+            TimelineStory story = tellTimeline(larkspinEntries, setup.locality);
+            w.member("current", shownIndex(*timeline, now));
+            w.array("entries", [&] {
+                for (std::size_t i = 0; i < timeline->entries.size(); ++i)
+                    w.object([&] {
+                        w.member("date", milliseconds(timeline->entries[i].date));
+                        w.key("causes").values(story.causes[i]);
+                    });
+            });
+            w.key("left").values(story.leftOut);
+            empty = larkspinEntries.front() && !larkspinEntries.front()->snapshot;
+        } else {
+            w.member("current", 0);
+            w.array("entries", [] {});
+            w.array("left", [] {});
+        }
+        for (std::string& note : notesFor(notes, placed.kind, empty))
+            widgetNotes.push_back(std::move(note));
+        w.key("notes").values(widgetNotes);
+    });
 }
 
-PageJson requestsJson(const platform::WidgetHost& host) {
-    PageJson requests = PageJson::array();
+void writeRequests(CompactJson& w, const platform::WidgetHost& host) {
     std::vector<platform::HostRequest> log = host.requests();
     std::size_t first = log.size() > keptRequests ? log.size() - keptRequests : 0;
-    for (std::size_t i = first; i < log.size(); ++i) {
-        const platform::HostRequest& request = log[i];
-        std::string detail;
-        if (request.family) detail = platform::ui::name(*request.family);
-        if (request.isPreview) detail += detail.empty() ? "gallery preview" : ", gallery preview";
-        requests.push_back({{"at", milliseconds(request.at)},
-                            {"request", platform::name(request.type)},
-                            {"kind", request.kind.empty() ? "every kind" : request.kind},
-                            {"widget", request.widget ? std::to_string(*request.widget) : ""},
-                            {"detail", detail}});
-    }
-    return requests;
+    w.array("requests", [&] {
+        for (std::size_t i = first; i < log.size(); ++i) {
+            const platform::HostRequest& request = log[i];
+            std::string detail;
+            if (request.family) detail = platform::ui::name(*request.family);
+            if (request.isPreview)
+                detail += detail.empty() ? "gallery preview" : ", gallery preview";
+            w.object([&] {
+                w.member("at", milliseconds(request.at));
+                w.member("request", platform::name(request.type));
+                w.member("kind", request.kind.empty() ? "every kind" : request.kind);
+                w.member("widget", request.widget ? std::to_string(*request.widget) : "");
+                w.member("detail", detail);
+            });
+        }
+    });
 }
 
 } // namespace
@@ -151,10 +160,6 @@ std::string linkAction(std::string_view url) {
     return std::string(path.substr(0, path.find_first_of("?#")));
 }
 
-std::string dump(const PageJson& json) {
-    return json.dump(-1, ' ', false, PageJson::error_handler_t::replace);
-}
-
 std::size_t shownIndex(const platform::HostedTimeline& timeline, platform::Instant now) {
     std::size_t shown = 0;
     for (std::size_t i = 0; i < timeline.entries.size(); ++i)
@@ -162,66 +167,76 @@ std::size_t shownIndex(const platform::HostedTimeline& timeline, platform::Insta
     return shown;
 }
 
-PageJson stateJson(const DesktopSetup& setup, const DesktopBookkeeping& bookkeeping) {
-    PageJson state = {{"version", bookkeeping.version},
-                      {"demo", setup.scenarios.has_value()},
-                      {"direction", platform::ui::name(setup.host.layoutDirection())},
-                      {"clock", clockJson(setup)}};
-    state["gallery"] = galleryJson(setup.host);
-
+std::string stateJson(const DesktopSetup& setup, const DesktopBookkeeping& bookkeeping) {
     const platform::Instant now = setup.clock.setting().at;
     std::vector<SharedFileNote> notes =
         setup.files ? setup.files->notes() : sharedFileNotes(setup.store);
-    PageJson widgets = PageJson::array();
-    for (const platform::PlacedWidget& placed : setup.host.widgets())
-        widgets.push_back(widgetJson(setup, bookkeeping, notes, placed, now));
-    state["widgets"] = widgets;
-
-    PageJson links = PageJson::array();
-    for (const OpenedLink& link : bookkeeping.links)
-        links.push_back(
-            {{"at", link.at}, {"url", link.url}, {"widget", std::to_string(link.widget)}});
-    state["folderVersion"] = bookkeeping.folderVersion;
-    state["links"] = links;
-    state["requests"] = requestsJson(setup.host);
-
-    PageJson scenarios = PageJson::array();
-    if (setup.scenarios)
-        for (const DemoScenarios::Scenario& s : DemoScenarios::all())
-            scenarios.push_back({{"id", s.id}, {"name", s.name}});
-    state["scenarios"] = scenarios;
-    state["scenario"] = bookkeeping.scenario;
-    return state;
+    return compactJson([&](CompactJson& w) {
+        w.object([&] {
+            w.member("version", bookkeeping.version);
+            w.member("demo", setup.scenarios.has_value());
+            w.member("direction", platform::ui::name(setup.host.layoutDirection()));
+            writeClock(w, setup);
+            writeGallery(w, setup.host);
+            w.array("widgets", [&] {
+                for (const platform::PlacedWidget& placed : setup.host.widgets())
+                    writeWidget(w, setup, bookkeeping, notes, placed, now);
+            });
+            w.member("folderVersion", bookkeeping.folderVersion);
+            w.array("links", [&] {
+                for (const OpenedLink& link : bookkeeping.links)
+                    w.object([&] {
+                        w.member("at", link.at);
+                        w.member("url", link.url);
+                        w.member("widget", std::to_string(link.widget));
+                    });
+            });
+            writeRequests(w, setup.host);
+            w.array("scenarios", [&] {
+                if (setup.scenarios)
+                    for (const DemoScenarios::Scenario& s : DemoScenarios::all())
+                        w.object([&] {
+                            w.member("id", s.id);
+                            w.member("name", s.name);
+                        });
+            });
+            w.member("scenario", bookkeeping.scenario);
+        });
+    });
 }
 
-PageJson regionsJson(const std::vector<platform::ui::HitRegion>& regions,
-                     const platform::WidgetHost& host, const larkspin::LarkspinEntry* entry) {
-    PageJson list = PageJson::array();
-    for (const platform::ui::HitRegion& region : regions) {
-        RegionWords words = regionWords(region, entry, regionLabel(region, host));
-        PageJson item = {{"x", region.rect.x},
-                         {"y", region.rect.y},
-                         {"width", region.rect.width},
-                         {"height", region.rect.height},
-                         {"kind", platform::ui::name(region.kind)},
-                         {"label", words.label},
-                         {"subject", words.subject}};
-        if (words.pressed) {
-            item["pressed"] = *words.pressed;
-            item["labelAfterTap"] = words.labelAfterTap;
+void writeRegions(CompactJson& w, const std::vector<platform::ui::HitRegion>& regions,
+                  const platform::WidgetHost& host, const larkspin::LarkspinEntry* entry) {
+    w.array([&] {
+        for (const platform::ui::HitRegion& region : regions) {
+            RegionWords words = regionWords(region, entry, regionLabel(region, host));
+            w.object([&] {
+                w.member("x", region.rect.x);
+                w.member("y", region.rect.y);
+                w.member("width", region.rect.width);
+                w.member("height", region.rect.height);
+                w.member("kind", platform::ui::name(region.kind));
+                w.member("label", words.label);
+                w.member("subject", words.subject);
+                if (words.pressed) {
+                    w.member("pressed", *words.pressed);
+                    w.member("labelAfterTap", words.labelAfterTap);
+                }
+                if (region.kind == platform::ui::HitRegion::Kind::button)
+                    w.member("intent", region.intent.type);
+            });
         }
-        if (region.kind == platform::ui::HitRegion::Kind::button)
-            item["intent"] = region.intent.type;
-        list.push_back(item);
-    }
-    return list;
+    });
 }
 
-PageJson textsJson(const std::vector<WidgetText>& texts) {
-    PageJson list = PageJson::array();
-    for (const WidgetText& text : texts)
-        list.push_back({{"text", text.text}, {"struck", text.struck}});
-    return list;
+void writeTexts(CompactJson& w, const std::vector<WidgetText>& texts) {
+    w.array([&] {
+        for (const WidgetText& text : texts)
+            w.object([&] {
+                w.member("text", text.text);
+                w.member("struck", text.struck);
+            });
+    });
 }
 
 } // namespace preview

@@ -1,11 +1,11 @@
 #pragma once
+#include "output/JsonWriter.h"
 #include "platform/host/WidgetHost.h"
 #include "platform/ui/render/HitRegion.h"
 #include "preview/WidgetTexts.h"
 
 #include <cstdint>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +17,6 @@ struct LarkspinEntry;
 namespace preview {
 
 struct DesktopSetup;
-using PageJson = nlohmann::ordered_json;
 
 // A link a tap opened, as the page lists it.
 struct OpenedLink {
@@ -39,20 +38,18 @@ struct DesktopBookkeeping {
 // by its query, which holds the link key.
 std::string linkAction(std::string_view url);
 
-// Compact JSON for the page; a broken byte is replaced rather than thrown on.
-std::string dump(const PageJson& json);
+// The page's JSON is compact (CompactJson); a broken byte is replaced rather than thrown on.
 
 // The whole desktop as the page draws it: clock, gallery, widgets with their timelines and
 // notes, opened links, the host's request log and the demo scenarios.
-PageJson stateJson(const DesktopSetup& setup, const DesktopBookkeeping& bookkeeping);
+std::string stateJson(const DesktopSetup& setup, const DesktopBookkeeping& bookkeeping);
 
 // A widget's tap regions with what each does in words for the page's buttons. Kinds are named
 // as `render` names them in index.json.
 // With the entry drawn, each region also says what it acts on (RegionWords).
-PageJson regionsJson(const std::vector<platform::ui::HitRegion>& regions,
-                     const platform::WidgetHost& host,
-                     const larkspin::LarkspinEntry* entry = nullptr);
-PageJson textsJson(const std::vector<WidgetText>& texts);
+void writeRegions(CompactJson& w, const std::vector<platform::ui::HitRegion>& regions,
+                  const platform::WidgetHost& host, const larkspin::LarkspinEntry* entry = nullptr);
+void writeTexts(CompactJson& w, const std::vector<WidgetText>& texts);
 
 // The entry shown at `now`: the last whose date has come, or the first when none has.
 std::size_t shownIndex(const platform::HostedTimeline& timeline, platform::Instant now);

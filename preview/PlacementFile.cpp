@@ -1,10 +1,10 @@
 #include "preview/PlacementFile.h"
 
+#include "output/JsonWriter.h"
 #include "platform/foundation/files/Files.h"
 #include "platform/foundation/json/Json.h"
 
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 
 namespace preview {
 
@@ -70,14 +70,24 @@ std::optional<std::vector<Placement>> PlacementFile::load(std::string& fault) co
 }
 
 bool PlacementFile::save(const std::vector<Placement>& placements, std::error_code* error) const {
-    nlohmann::json widgets = nlohmann::json::array();
-    for (const Placement& placement : placements)
-        widgets.push_back({{"kind", placement.kind},
-                           {"family", placement.family},
-                           {"configuration", placement.configuration}});
-    std::string text = nlohmann::json{{"widgets", widgets}}.dump(
-                           2, ' ', false, nlohmann::json::error_handler_t::replace) +
-                       "\n";
+    // Each placement's keys in byte order, as the file has always had them.
+    std::string text =
+        indentedJson([&](IndentedJson& w) {
+            w.object([&] {
+                w.array("widgets", [&] {
+                    for (const Placement& placement : placements)
+                        w.object([&] {
+                            w.object("configuration", [&] {
+                                for (const auto& [name, value] : placement.configuration)
+                                    w.member(name, value);
+                            });
+                            w.member("family", placement.family);
+                            w.member("kind", placement.kind);
+                        });
+                });
+            });
+        }) +
+        "\n";
     std::error_code ignored;
     std::filesystem::create_directories(file_.parent_path(), ignored);
     return platform::replaceAll(file_, text, error);

@@ -1,66 +1,104 @@
 #include "preview/SnapshotJson.h"
 
+#include "output/JsonWriter.h"
+
+#include <map>
+#include <span>
+#include <string_view>
+
 namespace preview {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-Json texts(std::span<const larkspin::Text> list) {
-    Json array = Json::array();
-    for (larkspin::Text text : list)
-        array.push_back(std::string(text));
-    return array;
+template <class Records> auto pointersTo(const Records& records) {
+    std::vector<const typename Records::value_type*> pointers;
+    for (const auto& record : records)
+        pointers.push_back(&record);
+    return pointers;
 }
 
-Json reminderJson(const larkspin::WidgetReminder& reminder) {
-    Json json = {{"id", std::string(reminder.id)}, {"title", std::string(reminder.title)}};
-    if (reminder.due) json["due"] = *reminder.due;
-    json["timed"] = reminder.timed;
-    json["list"] = std::string(reminder.list);
-    json["color"] = texts(reminder.color);
-    json["flagged"] = reminder.flagged;
-    if (reminder.marks) json["marks"] = std::string(*reminder.marks);
-    if (reminder.repeat) json["repeat"] = std::string(*reminder.repeat);
-    return json;
+template <class Records> auto pointersTo(const std::optional<Records>& records) {
+    using Pointers = decltype(pointersTo(*records));
+    return records ? std::optional<Pointers>(pointersTo(*records)) : std::nullopt;
 }
 
-Json remindersJson(const std::vector<larkspin::WidgetReminder>& reminders) {
-    Json array = Json::array();
-    for (const larkspin::WidgetReminder& reminder : reminders)
-        array.push_back(reminderJson(reminder));
-    return array;
+void writeTexts(IndentedJson& w, std::span<const larkspin::Text> texts) {
+    w.array([&] {
+        for (larkspin::Text text : texts)
+            w.value(text);
+    });
+}
+
+void writeReminders(IndentedJson& w, const std::vector<const larkspin::WidgetReminder*>& list) {
+    w.array([&] {
+        for (const larkspin::WidgetReminder* reminder : list)
+            w.object([&] {
+                w.member("id", reminder->id);
+                w.member("title", reminder->title);
+                if (reminder->due) w.member("due", *reminder->due);
+                w.member("timed", reminder->timed);
+                w.member("list", reminder->list);
+                writeTexts(w.key("color"), reminder->color);
+                w.member("flagged", reminder->flagged);
+                if (reminder->marks) w.member("marks", *reminder->marks);
+                if (reminder->repeat) w.member("repeat", *reminder->repeat);
+            });
+    });
+}
+
+void writePlaces(IndentedJson& w, const std::vector<const larkspin::WidgetPlace*>& list) {
+    w.array([&] {
+        for (const larkspin::WidgetPlace* place : list)
+            w.object([&] {
+                w.member("id", place->id);
+                w.member("name", place->name);
+                writeTexts(w.key("color"), place->color);
+                writeTexts(w.key("ids"), place->ids);
+                w.member("count", place->count);
+            });
+    });
+}
+
+void writeMeetings(IndentedJson& w, const std::vector<const larkspin::WidgetMeeting*>& list) {
+    w.array([&] {
+        for (const larkspin::WidgetMeeting* meeting : list)
+            w.object([&] {
+                w.member("event", meeting->event);
+                w.member("title", meeting->title);
+                w.member("start", meeting->start);
+                w.member("end", meeting->end);
+            });
+    });
 }
 
 } // namespace
 
-Json snapshotJson(const larkspin::WidgetSnapshot& snapshot) {
-    Json json = {
-        {"v", snapshot.v}, {"at", snapshot.at}, {"reminders", remindersJson(snapshot.reminders)}};
-    if (snapshot.places) {
-        Json places = Json::array();
-        for (const larkspin::WidgetPlace& place : *snapshot.places)
-            places.push_back({{"id", std::string(place.id)},
-                              {"name", std::string(place.name)},
-                              {"color", texts(place.color)},
-                              {"ids", texts(place.ids)},
-                              {"count", place.count}});
-        json["places"] = places;
-    }
-    if (snapshot.more) json["more"] = remindersJson(*snapshot.more);
-    if (snapshot.meetings) {
-        Json meetings = Json::array();
-        for (const larkspin::WidgetMeeting& meeting : *snapshot.meetings)
-            meetings.push_back({{"event", std::string(meeting.event)},
-                                {"title", std::string(meeting.title)},
-                                {"start", meeting.start},
-                                {"end", meeting.end}});
-        json["meetings"] = meetings;
-    }
-    Json words = Json::object();
-    for (const auto& [key, text] : snapshot.words)
-        words[std::string(key)] = std::string(text);
-    json["words"] = words;
-    return json;
+SnapshotParts::SnapshotParts(const larkspin::WidgetSnapshot& snapshot)
+    : v(snapshot.v), at(snapshot.at), reminders(pointersTo(snapshot.reminders)),
+      places(pointersTo(snapshot.places)), more(pointersTo(snapshot.more)),
+      meetings(pointersTo(snapshot.meetings)), words(&snapshot.words) {}
+
+std::string snapshotJson(const SnapshotParts& parts) {
+    return indentedJson([&](IndentedJson& w) {
+        w.object([&] {
+            w.member("v", parts.v);
+            w.member("at", parts.at);
+            writeReminders(w.key("reminders"), parts.reminders);
+            if (parts.places) writePlaces(w.key("places"), *parts.places);
+            if (parts.more) writeReminders(w.key("more"), *parts.more);
+            if (parts.meetings) writeMeetings(w.key("meetings"), *parts.meetings);
+            // A repeated key stands where it first stood, with the value that counts: the last.
+            w.object("words", [&] {
+                std::vector<std::string_view> keys;
+                std::map<std::string_view, std::string_view> last;
+                for (const auto& [key, text] : *parts.words) {
+                    if (last.insert_or_assign(std::string_view(key), text).second)
+                        keys.push_back(key);
+                }
+                for (std::string_view key : keys)
+                    w.member(key, last[key]);
+            });
+        });
+    });
 }
 
 } // namespace preview

@@ -9,13 +9,10 @@
 
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 namespace {
 
 using larkspin::FileCheck;
-using Json = nlohmann::ordered_json;
-
 const char* statusName(FileCheck::Status status) {
     switch (status) {
     case FileCheck::Status::Ok:
@@ -43,21 +40,26 @@ std::optional<FaultPlace> syntaxFault(const FileCheck& check) {
     return FaultPlace{positionOf(check.content->view(), fault->offset), fault->what};
 }
 
-Json toJson(const FileCheck& check, const std::optional<FaultPlace>& place) {
-    Json file = {{"file", check.file}, {"status", statusName(check.status)}};
-    if (check.version) file["version"] = *check.version;
-    if (check.status == FileCheck::Status::Unusable) file["reason"] = check.reason;
-    if (check.fault)
-        file["fault"] = {{"path", check.fault->path},
-                         {"expected", check.fault->expected},
-                         {"found", check.fault->found}};
-    if (place) {
-        file["line"] = place->at.line;
-        file["column"] = place->at.column;
-        file["offset"] = place->at.offset;
-        if (!place->what.empty()) file["problem"] = place->what;
-    }
-    return file;
+template <class Writer>
+void writeCheck(Writer& w, const FileCheck& check, const std::optional<FaultPlace>& place) {
+    w.object([&] {
+        w.member("file", check.file);
+        w.member("status", statusName(check.status));
+        if (check.version) w.member("version", *check.version);
+        if (check.status == FileCheck::Status::Unusable) w.member("reason", check.reason);
+        if (check.fault)
+            w.object("fault", [&] {
+                w.member("path", check.fault->path);
+                w.member("expected", check.fault->expected);
+                w.member("found", check.fault->found);
+            });
+        if (place) {
+            w.member("line", place->at.line);
+            w.member("column", place->at.column);
+            w.member("offset", place->at.offset);
+            if (!place->what.empty()) w.member("problem", place->what);
+        }
+    });
 }
 
 std::string sentence(const FileCheck& check, const std::optional<FaultPlace>& place) {
@@ -114,11 +116,19 @@ std::function<Exit(Context&)> setupCheck(CLI::App&) {
             Exit exit = noFolder(context);
             if (jsonAsked()) {
                 auto looked = context.containers->lookedIn(larkspin::config::groupIdentifier());
-                std::cout << jsonText(Json{{"folder", looked ? Json(looked->string()) : Json()},
-                                           {"exists", false},
-                                           {"usable", exit == Exit::Done},
-                                           {"files", Json::array()}})
-                          << "\n";
+                std::cout << jsonText([&](auto& w) {
+                    w.object([&] {
+                        w.key("folder");
+                        if (looked) {
+                            w.value(looked->string());
+                        } else {
+                            w.value(nullptr);
+                        }
+                        w.member("exists", false);
+                        w.member("usable", exit == Exit::Done);
+                        w.array("files", [] {});
+                    });
+                }) << "\n";
             }
             return exit;
         }
@@ -130,11 +140,17 @@ std::function<Exit(Context&)> setupCheck(CLI::App&) {
         for (const FileCheck& check : checks)
             positions.push_back(syntaxFault(check));
         if (jsonAsked()) {
-            Json answer{{"folder", folder->string()}, {"exists", true}, {"usable", usable}};
-            answer["files"] = Json::array();
-            for (std::size_t i = 0; i < checks.size(); ++i)
-                answer["files"].push_back(toJson(checks[i], positions[i]));
-            std::cout << jsonText(answer) << "\n";
+            std::cout << jsonText([&](auto& w) {
+                w.object([&] {
+                    w.member("folder", folder->string());
+                    w.member("exists", true);
+                    w.member("usable", usable);
+                    w.array("files", [&] {
+                        for (std::size_t i = 0; i < checks.size(); ++i)
+                            writeCheck(w, checks[i], positions[i]);
+                    });
+                });
+            }) << "\n";
         } else {
             std::cerr << "shared folder: " << folder->string() << "\n";
             for (std::size_t i = 0; i < checks.size(); ++i)

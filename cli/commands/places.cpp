@@ -6,7 +6,6 @@
 
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,10 +42,15 @@ std::function<Exit(Context&)> setupPlaces(CLI::App& sub) {
             table.print(std::cout, terminalWidth());
             return Exit::Done;
         }
-        nlohmann::ordered_json answer = nlohmann::ordered_json::array();
-        for (const larkspin::ReminderPlaceEntity& entity : entities)
-            answer.push_back({{"id", entity.id}, {"name", entity.displayRepresentation().title}});
-        std::cout << jsonText(answer) << "\n";
+        std::cout << jsonText([&](auto& w) {
+            w.array([&] {
+                for (const larkspin::ReminderPlaceEntity& entity : entities)
+                    w.object([&] {
+                        w.member("id", entity.id);
+                        w.member("name", entity.displayRepresentation().title);
+                    });
+            });
+        }) << "\n";
         return Exit::Done;
     };
 }

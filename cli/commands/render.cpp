@@ -8,7 +8,6 @@
 #include "cli/commands/render/LayoutAudit.h"
 #include "cli/commands/render/PictureFolderComparison.h"
 #include "cli/commands/render/RenderMotion.h"
-#include "output/EntryJson.h"
 #include "output/Output.h"
 #include "platform/foundation/files/Files.h"
 #include "platform/ui/render/WidgetRenderer.h"
@@ -55,25 +54,36 @@ std::string suffixOf(const std::string& kind) {
     return dot == std::string::npos ? kind : kind.substr(dot + 1);
 }
 
-Json rectJson(const ui::Rect& r) {
-    return Json{{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
+template <class Writer> void writeSize(Writer& w, const ui::Size& size) {
+    w.object("size", [&] {
+        w.member("width", size.width);
+        w.member("height", size.height);
+    });
 }
 
-Json regionsJson(const std::vector<ui::HitRegion>& regions) {
-    Json list = Json::array();
-    for (auto& region : regions) {
-        Json item{{"kind", ui::name(region.kind)}, {"rect", rectJson(region.rect)}};
-        if (region.kind == ui::HitRegion::Kind::button) {
-            Json intent{{"type", region.intent.type}};
-            for (auto& [name, value] : region.intent.parameters)
-                intent[name] = value;
-            item["intent"] = intent;
-        } else {
-            item["url"] = region.url;
+template <class Writer> void writeRegions(Writer& w, const std::vector<ui::HitRegion>& regions) {
+    w.array("hitRegions", [&] {
+        for (auto& region : regions) {
+            w.object([&] {
+                w.member("kind", ui::name(region.kind));
+                w.object("rect", [&] {
+                    w.member("x", region.rect.x);
+                    w.member("y", region.rect.y);
+                    w.member("width", region.rect.width);
+                    w.member("height", region.rect.height);
+                });
+                if (region.kind == ui::HitRegion::Kind::button) {
+                    w.object("intent", [&] {
+                        w.member("type", region.intent.type);
+                        for (auto& [name, value] : region.intent.parameters)
+                            w.member(name, value);
+                    });
+                } else {
+                    w.member("url", region.url);
+                }
+            });
         }
-        list.push_back(item);
-    }
-    return list;
+    });
 }
 
 // The content the widget's configuration builds for entry `index` of its timeline; none when
@@ -122,6 +132,39 @@ bool wanted(const RenderOptions& options, const Shot& shot) {
     return true;
 }
 
+// A picture --all drew, as index.json lists it.
+struct Drawn {
+    std::string file;
+    const platform::WidgetConfiguration* widget;
+    ui::WidgetFamily family;
+    ui::ColorScheme scheme;
+    ui::WidgetRenderingMode mode;
+    ui::Size size;
+    std::vector<ui::HitRegion> hitRegions;
+};
+
+std::string indexJson(const RenderOptions& options, const std::vector<Drawn>& pictures) {
+    return indentedJson([&](IndentedJson& w) {
+        w.object([&] {
+            w.member("entry", options.entry);
+            w.array("pictures", [&] {
+                for (const Drawn& picture : pictures)
+                    w.object([&] {
+                        w.member("file", picture.file);
+                        w.member("kind", picture.widget->kind);
+                        w.member("name", picture.widget->displayName);
+                        w.member("family", ui::name(picture.family));
+                        w.member("scheme", ui::name(picture.scheme));
+                        w.member("mode", ui::name(picture.mode));
+                        w.member("scale", options.scale);
+                        writeSize(w, picture.size);
+                        writeRegions(w, picture.hitRegions);
+                    });
+            });
+        });
+    });
+}
+
 Exit renderAll(Context& context, const RenderOptions& options,
                const std::vector<platform::WidgetConfiguration>& widgets) {
     auto modes = modesOfAll(options.motion);
@@ -134,7 +177,7 @@ Exit renderAll(Context& context, const RenderOptions& options,
         return Exit::Failed;
     }
     ui::WidgetRenderer renderer({}, context.locality.formats->locale());
-    Json pictures = Json::array();
+    std::vector<Drawn> pictures;
     for (auto& widget : widgets) {
         for (ui::WidgetFamily family : widget.families) {
             for (auto [scheme, mode] : appearances(*modes)) {
@@ -152,21 +195,13 @@ Exit renderAll(Context& context, const RenderOptions& options,
                 if (!writeFile(std::filesystem::path(options.outDir) / file,
                                renderer.png(picture, options.scale)))
                     return Exit::Failed;
-                pictures.push_back(Json{
-                    {"file", file},
-                    {"kind", widget.kind},
-                    {"name", widget.displayName},
-                    {"family", ui::name(family)},
-                    {"scheme", ui::name(scheme)},
-                    {"mode", ui::name(mode)},
-                    {"scale", options.scale},
-                    {"size", Json{{"width", picture.size.width}, {"height", picture.size.height}}},
-                    {"hitRegions", regionsJson(picture.hitRegions)}});
+                pictures.push_back({file, &widget, family, scheme, mode, picture.size,
+                                    std::move(picture.hitRegions)});
             }
         }
     }
-    Json index{{"entry", options.entry}, {"pictures", pictures}};
-    if (!writeFile(std::filesystem::path(options.outDir) / "index.json", index.dump(2) + "\n"))
+    if (!writeFile(std::filesystem::path(options.outDir) / "index.json",
+                   indexJson(options, pictures) + "\n"))
         return Exit::Failed;
     std::cerr << pictures.size() << " pictures in " << options.outDir << "\n";
     return Exit::Done;
@@ -334,15 +369,18 @@ std::function<Exit(Context&)> setupRender(CLI::App& sub) {
             std::string bytes = svg ? renderer.svg(picture) : renderer.png(picture, options->scale);
             if (!writeFile(options->out, bytes)) return Exit::Failed;
         }
-        Json answer{{"kind", widget->kind},
-                    {"family", ui::name(*family)},
-                    {"scheme", ui::name(*scheme)},
-                    {"mode", ui::name(*mode)},
-                    {"entry", options->entry},
-                    {"size", Json{{"width", picture.size.width}, {"height", picture.size.height}}},
-                    {"hitRegions", regionsJson(picture.hitRegions)}};
-        if (!options->out.empty()) answer["file"] = options->out;
-        std::cout << dumped(answer) << "\n";
+        std::cout << jsonText([&](auto& w) {
+            w.object([&] {
+                w.member("kind", widget->kind);
+                w.member("family", ui::name(*family));
+                w.member("scheme", ui::name(*scheme));
+                w.member("mode", ui::name(*mode));
+                w.member("entry", options->entry);
+                writeSize(w, picture.size);
+                writeRegions(w, picture.hitRegions);
+                if (!options->out.empty()) w.member("file", options->out);
+            });
+        }) << "\n";
         return Exit::Done;
     };
     // Cairo failing to make or write a picture ends the command with a reason, not a crash.

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -95,10 +94,14 @@ std::function<Exit(Context&)> setupTick(CLI::App& sub) {
             return notRecorded(outcome);
         for (const std::string& kind : center.reloads)
             std::cerr << "reloaded the timelines of " << kind << "\n";
-        nlohmann::ordered_json answer = {{"id", *id}};
-        answer["ticked"] = outcome->result == larkspin::TickOutcome::Result::ticked;
-        if (outcome->result == larkspin::TickOutcome::Result::ticked) answer["at"] = outcome->at;
-        std::cout << jsonText(answer) << "\n";
+        const bool ticked = outcome->result == larkspin::TickOutcome::Result::ticked;
+        std::cout << jsonText([&](auto& w) {
+            w.object([&] {
+                w.member("id", *id);
+                w.member("ticked", ticked);
+                if (ticked) w.member("at", outcome->at);
+            });
+        }) << "\n";
         return Exit::Done;
     };
 }

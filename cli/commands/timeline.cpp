@@ -45,9 +45,9 @@ std::function<Exit(Context&)> setupTimeline(CLI::App& sub) {
             auto explained = timelines.explain(place);
             printTimelineTable(std::cout, explained.entries, explained.plan, options->explain);
         } else if (options->explain) {
-            std::cout << dumped(explanationJson(timelines.explain(place).plan)) << "\n";
+            std::cout << explanationJson(timelines.explain(place).plan) << "\n";
         } else if (options->dates) {
-            std::cout << dumped(timelineDatesJson(timelines.timeline(place))) << "\n";
+            std::cout << timelineDatesJson(timelines.timeline(place)) << "\n";
         } else {
             std::cout.flush();
             if (!streamTimeline(stdout, timelines.timeline(place), prettyJson()))

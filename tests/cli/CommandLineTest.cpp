@@ -1,8 +1,8 @@
 // The command line as people meet it: help, mistakes and their answers, slips that lose nothing.
+#include "JsonQuery.h"
 #include "RunProgram.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,7 +10,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = JsonQuery;
 
 using larkspin::testing::Outcome;
 using larkspin::testing::runProgram;

@@ -1,9 +1,9 @@
 // --direction and the locales beside it, in the commands as a person runs them.
+#include "JsonQuery.h"
 #include "RunProgram.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <string>
 
 namespace {
@@ -28,15 +28,15 @@ TEST(Locales, EveryCommandSpeaksTheLocaleAndThePseudolocales) {
         const std::string locale = std::string("--no-folder --locale ") + c.locale + " ";
         auto gallery = runProgram(locale + "gallery");
         ASSERT_EQ(gallery.status, 0);
-        EXPECT_EQ(nlohmann::json::parse(gallery.out)[1]["name"], c.todayName);
+        EXPECT_EQ(JsonQuery::parse(gallery.out)[1]["name"], c.todayName);
         auto places = runProgram(locale + "places");
         ASSERT_EQ(places.status, 0);
-        EXPECT_EQ(nlohmann::json::parse(places.out).size(), 1u);
+        EXPECT_EQ(JsonQuery::parse(places.out).size(), 1u);
         EXPECT_EQ(runProgram(locale + "timeline today --dates").status, 0);
     }
     auto entry = runProgram("--no-folder --locale en_XA entry today");
     ASSERT_EQ(entry.status, 0);
-    EXPECT_EQ(nlohmann::json::parse(entry.out)["nothing"], "[Öþéñ Ļåŕķšþîñ one two]");
+    EXPECT_EQ(JsonQuery::parse(entry.out)["nothing"], "[Öþéñ Ļåŕķšþîñ one two]");
 }
 
 class DemoWords : public FolderTest {};
@@ -51,8 +51,8 @@ TEST_F(DemoWords, EveryKeyInEveryLanguageAndPseudolocale) {
                              "ko_KR", "nl_NL", "pt_BR", "sv_SE", "zh_Hans_CN", "en_XA", "ar_XB"};
     ASSERT_EQ(runProgram("--locale en_US demo-folder '" + (folder / "en_US").string() + "'").status,
               0);
-    const nlohmann::json english =
-        nlohmann::json::parse(std::ifstream(folder / "en_US" / "widgets.json"))["words"];
+    const JsonQuery english =
+        JsonQuery::parse(std::ifstream(folder / "en_US" / "widgets.json"))["words"];
     ASSERT_EQ(english.size(), std::size(keys));
     EXPECT_EQ(english["tomorrow"], "Tomorrow");
     for (const char* locale : locales) {
@@ -61,8 +61,8 @@ TEST_F(DemoWords, EveryKeyInEveryLanguageAndPseudolocale) {
                              (folder / locale).string() + "'")
                       .status,
                   0);
-        const nlohmann::json words =
-            nlohmann::json::parse(std::ifstream(folder / locale / "widgets.json"))["words"];
+        const JsonQuery words =
+            JsonQuery::parse(std::ifstream(folder / locale / "widgets.json"))["words"];
         for (const char* key : keys) {
             ASSERT_TRUE(words.contains(key)) << key;
             EXPECT_NE(words[key], english[key]) << key << " stays English";
@@ -77,14 +77,14 @@ protected:
         ASSERT_EQ(runProgram(now + "demo-folder '" + (folder / "shared").string() + "'").status, 0);
     }
     // The ticks' tap regions of the medium Today widget, as render reports them.
-    std::vector<nlohmann::json> ticks(const std::string& options) {
+    std::vector<JsonQuery> ticks(const std::string& options) {
         auto drawn = runProgram(now + "--folder '" + (folder / "shared").string() + "' " + options +
                                 " render today --family medium --out '" +
                                 (folder / "today.png").string() + "'");
         EXPECT_EQ(drawn.status, 0);
-        std::vector<nlohmann::json> found;
+        std::vector<JsonQuery> found;
         if (drawn.status != 0) return found;
-        const nlohmann::json picture = nlohmann::json::parse(drawn.out);
+        const JsonQuery picture = JsonQuery::parse(drawn.out);
         for (auto& region : picture["hitRegions"])
             if (region["kind"] == "button") found.push_back(region["rect"]);
         return found;

@@ -1,8 +1,8 @@
+#include "JsonQuery.h"
 #include "RunProgram.h"
 #include "model/Configuration.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <string>
 
 namespace {
@@ -13,16 +13,16 @@ std::string run(const std::string& arguments) {
 }
 
 TEST(GalleryCommand, ListsTheWidgetsInBundleOrder) {
-    nlohmann::json gallery = nlohmann::json::parse(run("gallery --no-folder --locale en_US"));
+    JsonQuery gallery = JsonQuery::parse(run("gallery --no-folder --locale en_US"));
     ASSERT_EQ(gallery.size(), 3u);
     EXPECT_EQ(gallery[0]["kind"], larkspin::config::actionsKind());
     EXPECT_EQ(gallery[0]["name"], "Quick Actions");
     EXPECT_EQ(gallery[0]["description"], "New Meeting, New Note and Ramble in one tap.");
-    EXPECT_EQ(gallery[0]["families"], nlohmann::json::array({"systemSmall", "systemMedium"}));
+    EXPECT_EQ(gallery[0]["families"], JsonQuery::parse(R"(["systemSmall", "systemMedium"])"));
     EXPECT_EQ(gallery[1]["kind"], larkspin::config::todayKind());
     EXPECT_EQ(gallery[1]["name"], "Reminders");
     EXPECT_EQ(gallery[1]["families"],
-              nlohmann::json::array({"systemSmall", "systemMedium", "systemLarge"}));
+              JsonQuery::parse(R"(["systemSmall", "systemMedium", "systemLarge"])"));
     EXPECT_EQ(gallery[2]["kind"], larkspin::config::comingUpKind());
     EXPECT_EQ(gallery[2]["name"], "Coming up");
     EXPECT_EQ(gallery[2]["description"], "Your next meetings, with Take Notes.");
@@ -31,7 +31,7 @@ TEST(GalleryCommand, ListsTheWidgetsInBundleOrder) {
 }
 
 TEST(GalleryCommand, SpeaksTheLocale) {
-    nlohmann::json gallery = nlohmann::json::parse(run("gallery --no-folder --locale de_DE"));
+    JsonQuery gallery = JsonQuery::parse(run("gallery --no-folder --locale de_DE"));
     ASSERT_EQ(gallery.size(), 3u);
     EXPECT_EQ(gallery[0]["name"], "Schnellaktionen");
     EXPECT_EQ(gallery[1]["name"], "Erinnerungen");

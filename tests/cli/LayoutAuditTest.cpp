@@ -1,17 +1,17 @@
 // render --all --audit over the snapshot of titles in many scripts (tests/data/multiscript): every
 // character drawn in every locale; what the audit counts as cut on purpose, by mistake, or boxed.
+#include "JsonQuery.h"
 #include "cli/RunProgram.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <nlohmann/json.hpp>
 
 namespace larkspin::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using json = JsonQuery;
 
 const fs::path fixture = fs::path(LARKSPIN_SOURCE_DIR) / "tests/data/multiscript";
 const std::string clock = "--now 2026-12-12T10:00:00Z --tz UTC ";
@@ -82,13 +82,18 @@ TEST_F(LayoutAuditOfTheDemo, EveryLocaleSchemeAndModeReadsAndSpeaksTheLocale) {
 
 class LayoutAuditOf : public FolderTest {
 protected:
-    // The fixture with `change` made to its widgets.json.
-    void copyFixture(const std::function<void(json&)>& change) {
+    // The fixture with `from` in its widgets.json made `to`.
+    void copyFixture(std::string_view from, const std::string& to) {
         for (const char* name : {"key.txt", "done.json"})
             fs::copy_file(fixture / name, folder / name);
-        json snapshot = json::parse(std::ifstream(fixture / "widgets.json"));
-        change(snapshot);
-        write("widgets.json", snapshot.dump());
+        std::ifstream in(fixture / "widgets.json");
+        std::string snapshot((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_NE(snapshot.find(from), std::string::npos) << from;
+        write("widgets.json", snapshot.replace(snapshot.find(from), from.size(), to));
+    }
+    // The fixture with its first reminder titled `title`.
+    void copyFixtureTitled(const std::string& title) {
+        copyFixture(R"("title": "לשלם שכר דירה")", R"("title": ")" + title + "\"");
     }
 
     json audit(int expectedStatus) {
@@ -111,7 +116,7 @@ protected:
 
 TEST_F(LayoutAuditOf, ALongTitleIsCutOnPurpose) {
     const std::string title = "Überweise die Miete für Dezember und prüfe die Nebenkosten 🏠";
-    copyFixture([&](json& s) { s["reminders"][0]["title"] = title; });
+    copyFixtureTitled(title);
     json report = audit(0);
     std::vector<json> cut = textsHolding(report, title);
     ASSERT_FALSE(cut.empty());
@@ -125,7 +130,7 @@ TEST_F(LayoutAuditOf, ALongTitleIsCutOnPurpose) {
 
 TEST_F(LayoutAuditOf, AWidgetWordCutToFitFailsTheStrictAudit) {
     const std::string words = "Take all the notes of this meeting";
-    copyFixture([&](json& s) { s["words"]["takeNotes"] = words; });
+    copyFixture(R"("words": {})", R"("words": {"takeNotes": ")" + words + "\"}");
     json report = audit(1);
     EXPECT_GT(report["unintendedCuts"].get<int>(), 0);
     std::vector<json> cut = textsHolding(report, words);
@@ -137,7 +142,7 @@ TEST_F(LayoutAuditOf, AWidgetWordCutToFitFailsTheStrictAudit) {
 }
 
 TEST_F(LayoutAuditOf, APrivateUseCharacterOfPlane16IsAMissingGlyph) {
-    copyFixture([](json& s) { s["reminders"][0]["title"] = "Pay \U00100000 rent"; });
+    copyFixtureTitled("Pay \U00100000 rent");
     json report = audit(1);
     EXPECT_EQ(report["unintendedCuts"], 0);
     std::vector<json> boxed = textsHolding(report, "Pay \U00100000 rent");

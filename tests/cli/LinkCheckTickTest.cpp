@@ -1,8 +1,8 @@
 // End-to-end runs of the built program: link, check and tick.
+#include "JsonQuery.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -125,7 +125,7 @@ TEST_F(SharedFolderCommand, CheckNamesEachFilesFault) {
     write("ticks.json", R"({"a":"x"})");
     Outcome r = run({"check", "--json", "--folder", folder});
     EXPECT_EQ(r.exit, 1) << r.err;
-    auto answer = nlohmann::json::parse(r.out);
+    auto answer = JsonQuery::parse(r.out);
     EXPECT_EQ(answer["folder"], folder.string());
     EXPECT_EQ(answer["usable"], false);
     auto files = answer["files"];
@@ -157,7 +157,7 @@ TEST_F(SharedFolderCommand, CheckPlacesANumberOutOfRange) {
         << words.err;
     Outcome json = run({"check", "--json", "--folder", folder});
     EXPECT_EQ(json.exit, 1) << json.err;
-    auto file = nlohmann::json::parse(json.out)["files"][0];
+    auto file = JsonQuery::parse(json.out)["files"][0];
     EXPECT_EQ(file["line"], 2);
     EXPECT_EQ(file["column"], 8);
     EXPECT_EQ(file["problem"], "the number is out of range");
@@ -168,7 +168,7 @@ TEST_F(SharedFolderCommand, CheckSaysVersionsAndMissingFolders) {
     write("key.txt", "k\xff");
     Outcome r = run({"check", "--json", "--folder", folder});
     EXPECT_EQ(r.exit, 1);
-    auto files = nlohmann::json::parse(r.out)["files"];
+    auto files = JsonQuery::parse(r.out)["files"];
     EXPECT_EQ(files[0]["version"], 2);
     EXPECT_NE(files[0]["reason"].get<std::string>().find("unsupported version 2"),
               std::string::npos);
@@ -182,7 +182,7 @@ TEST_F(SharedFolderCommand, CheckSaysVersionsAndMissingFolders) {
     EXPECT_EQ(none.exit, 0);
     EXPECT_NE(none.err.find("no shared folder"), std::string::npos) << none.err;
     Outcome noneJson = run({"--no-folder", "check", "--json"});
-    EXPECT_TRUE(nlohmann::json::parse(noneJson.out)["folder"].is_null());
+    EXPECT_TRUE(JsonQuery::parse(noneJson.out)["folder"].is_null());
 }
 
 // A FIFO would hang a reader that opens it, /dev/zero and a sparse giant would take the memory:
@@ -192,7 +192,7 @@ TEST_F(SharedFolderCommand, CheckAndTickRefuseFilesThatAreNotSaneFiles) {
     fs::create_symlink("/dev/zero", folder / "done.json");
     std::ofstream(folder / "key.txt") << "k";
     fs::resize_file(folder / "key.txt", std::uintmax_t(1) << 30);
-    auto files = nlohmann::json::parse(run({"check", "--json", "--folder", folder}).out)["files"];
+    auto files = JsonQuery::parse(run({"check", "--json", "--folder", folder}).out)["files"];
     EXPECT_EQ(files[0]["reason"], "is not a regular file");
     EXPECT_EQ(files[1]["reason"], "is a link to a file outside the shared folder");
     EXPECT_EQ(files[3]["reason"], "is too large (over 128 MiB)");
@@ -200,7 +200,7 @@ TEST_F(SharedFolderCommand, CheckAndTickRefuseFilesThatAreNotSaneFiles) {
     ASSERT_EQ(::mkfifo((folder / "ticks.json").c_str(), 0600), 0);
     Outcome tick = run({"tick", "r1", "--folder", folder, "--now", "1765530000000"});
     EXPECT_EQ(tick.exit, 0) << tick.err;
-    EXPECT_EQ(nlohmann::json::parse(tick.out)["ticked"], true);
+    EXPECT_EQ(JsonQuery::parse(tick.out)["ticked"], true);
 }
 
 // Nothing a person had is destroyed, and a tick that was not written is not reported as done.
@@ -256,7 +256,7 @@ TEST_F(SharedFolderCommand, TickOffersTheClosestIdsForAnUnknownOne) {
     ASSERT_EQ(run({"demo-folder", folder, "--now", "1765530000000"}).exit, 0);
     Outcome typo = run({"tick", "r-dentst", "--folder", folder, "--now", "1765530000000"});
     EXPECT_EQ(typo.exit, 0) << typo.err;
-    EXPECT_EQ(nlohmann::json::parse(typo.out)["ticked"], true);
+    EXPECT_EQ(JsonQuery::parse(typo.out)["ticked"], true);
     EXPECT_NE(typo.err.find("did you mean 'r-dentist'?"), std::string::npos) << typo.err;
     EXPECT_NE(typo.err.find("reloaded"), std::string::npos) << typo.err;
     Outcome known = run({"tick", "r-dentist", "--folder", folder, "--now", "1765530000000"});
@@ -266,13 +266,13 @@ TEST_F(SharedFolderCommand, TickOffersTheClosestIdsForAnUnknownOne) {
 TEST_F(SharedFolderCommand, TickRecordsAndUndoes) {
     Outcome first = run({"tick", "r1", "--folder", folder, "--now", "1765530000000"});
     EXPECT_EQ(first.exit, 0) << first.err;
-    EXPECT_EQ(nlohmann::json::parse(first.out)["ticked"], true);
+    EXPECT_EQ(JsonQuery::parse(first.out)["ticked"], true);
     std::ifstream in(folder / "ticks.json");
-    EXPECT_EQ(nlohmann::json::parse(in), nlohmann::json::parse(R"({"r1":1765530000000})"));
+    EXPECT_EQ(JsonQuery::parse(in), JsonQuery::parse(R"({"r1":1765530000000})"));
     Outcome undo = run({"tick", "r1", "--folder", folder, "--now", "1765530002999"});
-    EXPECT_EQ(nlohmann::json::parse(undo.out)["ticked"], false);
+    EXPECT_EQ(JsonQuery::parse(undo.out)["ticked"], false);
     std::ifstream again(folder / "ticks.json");
-    EXPECT_EQ(nlohmann::json::parse(again), nlohmann::json::object());
+    EXPECT_EQ(JsonQuery::parse(again), JsonQuery::parse("{}"));
     EXPECT_EQ(run({"tick"}).exit, 2);
 }
 

@@ -1,4 +1,5 @@
 // The render command, run as a person runs it: one picture, the tree, and all sixteen pictures.
+#include "JsonQuery.h"
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -6,7 +7,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <sys/wait.h>
 
@@ -54,7 +54,7 @@ TEST_F(RenderCommand, AllDrawsSixteenPicturesWithAnIndexOfTheirHitRegions) {
     ASSERT_EQ(run(global() + "render --all --out-dir '" + (dir / "pictures").string() + "'").status,
               0);
     std::ifstream file(dir / "pictures" / "index.json");
-    nlohmann::json index = nlohmann::json::parse(file);
+    JsonQuery index = JsonQuery::parse(file);
     ASSERT_EQ(index["pictures"].size(), 16u);
     int withButtons = 0;
     for (auto& picture : index["pictures"]) {
@@ -77,7 +77,7 @@ TEST_F(RenderCommand, DrawsOneWidgetAsPngOrSvgAndPrintsItsTree) {
     Outcome png = run(global() + "render today --family medium --scheme dark --out '" +
                       (dir / "t.png").string() + "'");
     ASSERT_EQ(png.status, 0);
-    nlohmann::json answer = nlohmann::json::parse(png.out);
+    JsonQuery answer = JsonQuery::parse(png.out);
     EXPECT_EQ(answer["size"]["width"], 344);
     EXPECT_EQ(answer["hitRegions"].back()["kind"], "widgetURL");
     std::ifstream bytes(dir / "t.png", std::ios::binary);
@@ -93,7 +93,7 @@ TEST_F(RenderCommand, DrawsOneWidgetAsPngOrSvgAndPrintsItsTree) {
 
     Outcome tree = run(global() + "render actions --family small --tree");
     ASSERT_EQ(tree.status, 0);
-    nlohmann::json root = nlohmann::json::parse(tree.out);
+    JsonQuery root = JsonQuery::parse(tree.out);
     EXPECT_EQ(root["component"], "QuickActionsView");
     EXPECT_TRUE(root.contains("modifiers"));
 }

@@ -1,9 +1,9 @@
 // render beyond one still: the move between two entries, the desktop's rendering modes, and the
 // contact sheet of a whole timeline, run as a person runs them.
+#include "JsonQuery.h"
 #include "cli/RunProgram.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 namespace larkspin::testing {
 namespace {
@@ -52,7 +52,7 @@ TEST_F(RenderMotion, FramesFollowTheCurveAndWebPIsAnimated) {
     const std::string today = global() + "render today --family small --entry 0 --to-entry 1 ";
     Outcome frames = runProgram(today + "--frames 5 --out-dir " + path("frames"));
     ASSERT_EQ(frames.status, 0);
-    auto answer = nlohmann::json::parse(frames.out);
+    auto answer = JsonQuery::parse(frames.out);
     ASSERT_EQ(answer["frames"].size(), 5u);
     double last = -1;
     for (auto& frame : answer["frames"]) {
@@ -78,8 +78,8 @@ TEST_F(RenderMotion, TheSheetShowsEveryEntryInOrderWithItsDateAndCauses) {
     ASSERT_EQ(sheet.status, 0);
     Outcome explained = runProgram(global() + "timeline today --explain");
     ASSERT_EQ(explained.status, 0);
-    auto entries = nlohmann::json::parse(sheet.out)["entries"];
-    auto dates = nlohmann::json::parse(explained.out)["dates"];
+    auto entries = JsonQuery::parse(sheet.out)["entries"];
+    auto dates = JsonQuery::parse(explained.out)["dates"];
     ASSERT_EQ(entries.size(), dates.size());
     ASSERT_GE(entries.size(), 3u);
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -120,7 +120,7 @@ TEST_F(RenderMotion, TheSheetShowsEveryEntryInOrderWithItsDateAndCauses) {
         runProgram("--tz Europe/Berlin --folder '" + (folder / "shared").string() +
                    "' render today --family medium --timeline --out " + path("running.png"));
     ASSERT_EQ(running.status, 0);
-    const std::string first = nlohmann::json::parse(running.out)["entries"][0]["causes"];
+    const std::string first = JsonQuery::parse(running.out)["entries"][0]["causes"];
     EXPECT_EQ(first.substr(0, 3), "now") << first;
 }
 
@@ -136,7 +136,7 @@ TEST_F(RenderMotion, AllAddsTheOtherModesOnlyWhenAsked) {
             runProgram(global() + "render --all " + c.modes + " --out-dir '" + dir.string() + "'")
                 .status,
             0);
-        auto index = nlohmann::json::parse(readBytes(dir / "index.json"));
+        auto index = JsonQuery::parse(readBytes(dir / "index.json"));
         ASSERT_EQ(index["pictures"].size(), c.pictures);
         std::map<std::string, int> modes;
         for (auto& picture : index["pictures"]) {
@@ -177,7 +177,7 @@ TEST_F(RenderMotion, EachModeDrawsAndSaysWhichItIs) {
         Outcome drawn = runProgram(global() + "render actions --family medium --mode " + mode +
                                    " --out " + path(std::string(mode) + ".png"));
         ASSERT_EQ(drawn.status, 0);
-        EXPECT_EQ(nlohmann::json::parse(drawn.out)["mode"], mode);
+        EXPECT_EQ(JsonQuery::parse(drawn.out)["mode"], mode);
     }
     EXPECT_NE(readBytes(folder / "accented.png"), readBytes(folder / "fullColor.png"));
     EXPECT_NE(readBytes(folder / "vibrant.png"), readBytes(folder / "accented.png"));

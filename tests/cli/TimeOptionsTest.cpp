@@ -1,9 +1,9 @@
 // --now, --tz and TZ as a person gives them: what is refused, what is warned about, and the zone
 // rules of the system's database in a command's answer.
+#include "JsonQuery.h"
 #include "RunProgram.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <optional>
@@ -32,8 +32,8 @@ TEST_F(TimeOptions, TheNextMidnightFollowsTodaysRules) {
         Outcome outcome =
             run(std::string("--now 2026-07-01T12:00:00Z --tz ") + zone + " timeline today --dates");
         ASSERT_EQ(outcome.status, 0) << zone << errors;
-        nlohmann::json dates = nlohmann::json::parse(outcome.out)["dates"];
-        EXPECT_EQ(dates, nlohmann::json::parse("[1782907200000, 1782972000000]")) << zone;
+        JsonQuery dates = JsonQuery::parse(outcome.out)["dates"];
+        EXPECT_EQ(dates, JsonQuery::parse("[1782907200000, 1782972000000]")) << zone;
         EXPECT_EQ(errors, "") << zone;
     }
 }

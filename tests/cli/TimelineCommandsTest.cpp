@@ -1,16 +1,17 @@
 // The timeline, entry, placeholder and demo-folder commands, run as a person runs them.
+#include "JsonQuery.h"
 #include "RunProgram.h"
 #include "model/Configuration.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace {
 
-using nlohmann::json;
+using json = JsonQuery;
 
 using larkspin::testing::Outcome;
 using larkspin::testing::runProgram;
@@ -27,7 +28,7 @@ protected:
     json answer(const std::string& arguments) {
         Outcome outcome = runProgram(arguments);
         EXPECT_EQ(outcome.status, 0) << arguments;
-        return json::parse(outcome.out, nullptr, false);
+        return json::parse(outcome.out);
     }
 };
 
@@ -84,8 +85,9 @@ TEST_F(TimelineCommands, TimelineDatesAndTheirCauses) {
     }
     json now = answer(global() + "entry comingUp");
     EXPECT_EQ(now["snapshot"], timeline["snapshot"]);
-    now.erase("snapshot");
-    EXPECT_EQ(timeline["entries"][0], now);
+    std::map<std::string, json> withoutSnapshot = now.members();
+    withoutSnapshot.erase("snapshot");
+    EXPECT_EQ(timeline["entries"][0].members(), withoutSnapshot);
     json explained = answer(global() + "timeline today --explain");
     EXPECT_EQ(explained["dates"][1]["why"], json::parse(R"([{"cause": "due", "id": "r"}])"));
     EXPECT_EQ(explained["leftOut"]["beyondHorizon"][0]["why"][0]["cause"], "midnight");

@@ -2,8 +2,8 @@
 // own temporary folders, and each test talks plain HTTP to it. Bad requests must be refused with
 // a 4xx and change nothing; the link key must never reach the program's logs.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include "JsonQuery.h"
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
@@ -677,7 +677,7 @@ protected:
     // What the page shows of each widget that a change could alter: id, kind, size and list.
     std::string ownPlacements() {
         std::string found;
-        nlohmann::json state = nlohmann::json::parse(ownGet("/api/state").body);
+        JsonQuery state = JsonQuery::parse(ownGet("/api/state").body);
         for (const auto& widget : state["widgets"])
             found += widget["id"].get<std::string>() + " " + widget["kind"].get<std::string>() +
                      " " + widget["family"].get<std::string>() + " " +
@@ -773,7 +773,7 @@ TEST_F(OwnServeTest, ConcurrentChangesLeaveTheFilesAsTheServerHoldsThem) {
         "Host: 127.0.0.1:" + std::to_string(port) + "\r\n" + json() + proof();
     auto kindsAndFamilies = [](const std::string& text) {
         std::string found;
-        const nlohmann::json state = nlohmann::json::parse(text);
+        const JsonQuery state = JsonQuery::parse(text);
         for (const auto& widget : state["widgets"])
             found +=
                 widget["kind"].get<std::string>() + "/" + widget["family"].get<std::string>() + ",";
@@ -855,23 +855,25 @@ TEST_F(OwnServeTest, ATapGivesUpOnAFolderThatStaysBusy) {
 
 // A reminder the snapshot lists twice (among today's and among a list's) is one cause of its entry.
 TEST_F(OwnServeTest, EachCauseIsListedOnce) {
-    nlohmann::json snapshot = nlohmann::json::parse(contentOf(shared / "widgets.json"));
-    double now = nlohmann::json::parse(ownGet("/api/state").body)["clock"]["now"];
+    std::string snapshot = contentOf(shared / "widgets.json");
+    double now = JsonQuery::parse(ownGet("/api/state").body)["clock"]["now"];
     // The soonest timed reminder to come, so that its date is among the timeline's entries.
-    nlohmann::json twice;
-    for (const auto& reminder : snapshot["reminders"])
-        if (reminder.value("timed", false) && reminder.value("due", 0.0) > now + 60'000 &&
-            (twice.is_null() || reminder["due"] < twice["due"]))
+    JsonQuery twice;
+    for (const auto& reminder : JsonQuery::parse(snapshot)["reminders"])
+        if (reminder["timed"] == true && reminder["due"].number() > now + 60'000 &&
+            (twice.is_null() || reminder["due"].number() < twice["due"].number()))
             twice = reminder;
     ASSERT_FALSE(twice.is_null());
-    snapshot["more"].push_back(twice);
-    std::ofstream(shared / ".widgets.json.new") << snapshot.dump();
+    const std::string more = "\"more\": [";
+    ASSERT_NE(snapshot.find(more), std::string::npos);
+    snapshot.insert(snapshot.find(more) + more.size(), twice.dump() + ",");
+    std::ofstream(shared / ".widgets.json.new") << snapshot;
     fs::rename(shared / ".widgets.json.new", shared / "widgets.json");
     const std::string cause = "due: “" + twice["title"].get<std::string>() + "”";
     std::vector<std::string> causes;
     ASSERT_TRUE(eventually([&] {
         causes.clear();
-        nlohmann::json state = nlohmann::json::parse(ownGet("/api/state").body);
+        JsonQuery state = JsonQuery::parse(ownGet("/api/state").body);
         for (const auto& widget : state["widgets"])
             for (std::size_t i = 0; i < widget["entries"].size(); ++i)
                 for (const auto& listed : widget["entries"][i]["causes"])
@@ -956,7 +958,7 @@ TEST_F(FullDiskServeTest, NothingIsConfirmedThatWasNotStored) {
     std::string tap = tickTap(today);
     ASSERT_FALSE(tap.empty()) << ownView(today);
     std::string choices = ownGet("/api/widgets/" + today + "/choices").body;
-    std::string place = nlohmann::json::parse(choices)["choices"].back()["id"];
+    std::string place = JsonQuery::parse(choices)["choices"].back()["id"];
     std::string placements = ownPlacements();
     makeUnwritable();
     // A full disk is told apart from any other failure.

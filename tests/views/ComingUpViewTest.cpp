@@ -1,6 +1,7 @@
 #include "views/ComingUpView.h"
 #include "views/MeetingRow.h"
 
+#include "JsonQuery.h"
 #include "SnapshotFixture.h"
 #include "TreeQuery.h"
 
@@ -45,7 +46,7 @@ TEST_F(ComingUpViewTest, CompactLayoutShowsTheFirstMeetingAndOpensItsEvent) {
     EXPECT_TRUE(views(root, "Link").empty());
     EXPECT_TRUE(components(root, "TakeNotes").empty()); // an hour away: not soon
 
-    nlohmann::json j = json(root);
+    JsonQuery j = json(root);
     EXPECT_EQ(j["spacing"], 4);
     EXPECT_EQ(j["children"][1]["view"], "Spacer");
     EXPECT_EQ(j["children"][2]["modifiers"][1]["lines"], 2);

@@ -1,6 +1,7 @@
 #include "views/TodayView.h"
 #include "views/ReminderRow.h"
 
+#include "JsonQuery.h"
 #include "SnapshotFixture.h"
 #include "TreeQuery.h"
 
@@ -87,7 +88,7 @@ TEST_F(TodayViewTest, TheCountIsInTheLocalesDigits) {
 TEST_F(TodayViewTest, LaysOutHeadingRowsAndSpacer) {
     s.reminder("a", "Send the invoice", -hour);
     LarkspinEntry entry = entryOf(s.build());
-    nlohmann::json tree = json(TodayView{entry}.body(at(WidgetFamily::systemMedium)));
+    JsonQuery tree = json(TodayView{entry}.body(at(WidgetFamily::systemMedium)));
 
     EXPECT_EQ(tree["view"], "VStack");
     EXPECT_EQ(tree["alignment"], "leading");
@@ -95,13 +96,13 @@ TEST_F(TodayViewTest, LaysOutHeadingRowsAndSpacer) {
     ASSERT_EQ(tree["children"].size(), 3u);
     EXPECT_EQ(tree["children"][0]["component"], "Heading");
     EXPECT_EQ(tree["children"][0]["modifiers"].back()["name"], "padding");
-    EXPECT_EQ(tree["children"][0]["modifiers"].back()["edges"], nlohmann::json::array({"bottom"}));
+    EXPECT_EQ(tree["children"][0]["modifiers"].back()["edges"], JsonQuery::parse(R"(["bottom"])"));
     EXPECT_EQ(tree["children"][0]["modifiers"].back()["amount"], 5);
-    const nlohmann::json& rows = tree["children"][1];
+    const JsonQuery& rows = tree["children"][1];
     EXPECT_EQ(rows["view"], "VStack");
     EXPECT_EQ(rows["spacing"], 3);
     EXPECT_EQ(rows["children"][0]["view"], "ForEach");
-    const nlohmann::json& row = rows["children"][0]["children"][0];
+    const JsonQuery& row = rows["children"][0]["children"][0];
     EXPECT_EQ(row["component"], "ReminderRow");
     EXPECT_EQ(row["modifiers"].back()["name"], "transition");
     EXPECT_EQ(tree["children"][2]["view"], "Spacer");

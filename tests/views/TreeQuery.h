@@ -1,12 +1,12 @@
 #pragma once
 // Structural queries over a view tree, so that tests state what a tree holds without spelling out
 // every node.
+#include "JsonQuery.h"
 #include "platform/ui/tree/Node.h"
 #include "platform/ui/tree/TreeJson.h"
 #include "platform/ui/tree/View.h"
 
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,15 +65,15 @@ inline const Node* textNode(const Node& root, std::string_view shown) {
     return found;
 }
 
-inline nlohmann::json json(const Node& node) {
-    return nlohmann::json::parse(platform::ui::treeJson(node));
+inline JsonQuery json(const Node& node) {
+    return JsonQuery::parse(platform::ui::treeJson(node));
 }
-inline nlohmann::json json(const platform::ui::View& view) {
+inline JsonQuery json(const platform::ui::View& view) {
     return json(*view.node());
 }
 
 // The modifiers of a node as JSON, in order.
-inline nlohmann::json modifiers(const Node& node) {
+inline JsonQuery modifiers(const Node& node) {
     return json(node)["modifiers"];
 }
 

@@ -1,7 +1,7 @@
 #include "cli/commands/render/LayoutAudit.h"
 
 #include "bundle/LarkspinMacWidgets.h"
-#include "output/EntryJson.h"
+#include "output/Output.h"
 #include "platform/foundation/translations/BundleLocalizations.h"
 #include "platform/foundation/translations/PoCatalog.h"
 #include "platform/foundation/translations/PseudoStringTable.h"
@@ -143,69 +143,86 @@ struct PictureChecks {
     ui::RGBA desktop;
 };
 
-Json contrastJson(const ui::DisplayList& drawn, ui::RGBA desktop, Tally& tally) {
-    Json found = Json::array();
-    for (const ui::LowContrast& low : ui::lowContrast(drawn, desktop)) {
-        // A colour the snapshot gave (a list's colour) is the host app's choice, as its titles
-        // are: reported, not held against the widgets.
-        if (!low.givenColour) ++tally.lowContrast;
-        found.push_back(Json{{"kind", ui::name(low.kind)},
-                             {"what", low.what},
-                             {"ratio", std::round(low.ratio * 100) / 100},
-                             {"needed", low.needed},
-                             {"hostColour", low.givenColour}});
-    }
-    return found;
+template <class Writer>
+void writeContrast(Writer& w, const ui::DisplayList& drawn, ui::RGBA desktop, Tally& tally) {
+    w.array("lowContrast", [&] {
+        for (const ui::LowContrast& low : ui::lowContrast(drawn, desktop)) {
+            // A colour the snapshot gave (a list's colour) is the host app's choice, as its
+            // titles are: reported, not held against the widgets.
+            if (!low.givenColour) ++tally.lowContrast;
+            w.object([&] {
+                w.member("kind", ui::name(low.kind));
+                w.member("what", low.what);
+                w.member("ratio", std::round(low.ratio * 100) / 100);
+                w.member("needed", low.needed);
+                w.member("hostColour", low.givenColour);
+            });
+        }
+    });
 }
 
-Json unlocalisedJson(const ui::DisplayList& drawn, const PictureChecks& checks, Tally& tally) {
-    Json found = Json::array();
-    for (const ui::DisplayItem& item : drawn.items) {
-        auto* text = std::get_if<ui::DrawText>(&item);
-        if (!text || checks.data.contains(text->text)) continue;
-        for (const EnglishWord& word : checks.english)
-            if (holdsWord(text->text, word)) {
-                ++tally.unlocalised;
-                found.push_back(Json{{"text", text->text}, {"english", word.english}});
-                break;
+template <class Writer>
+void writeUnlocalised(Writer& w, const ui::DisplayList& drawn, const PictureChecks& checks,
+                      Tally& tally) {
+    w.array("unlocalised", [&] {
+        for (const ui::DisplayItem& item : drawn.items) {
+            auto* text = std::get_if<ui::DrawText>(&item);
+            if (!text || checks.data.contains(text->text)) continue;
+            for (const EnglishWord& word : checks.english)
+                if (holdsWord(text->text, word)) {
+                    ++tally.unlocalised;
+                    w.object([&] {
+                        w.member("text", text->text);
+                        w.member("english", word.english);
+                    });
+                    break;
+                }
+        }
+    });
+}
+
+template <class Writer> void writeText(Writer& w, const ui::AuditedText& text, bool onPurpose) {
+    w.object([&] {
+        w.member("path", text.path);
+        w.member("text", text.text);
+        w.member("needed", text.needed);
+        w.member("had", text.had);
+        w.member("truncated", text.truncated);
+        w.member("clipped", text.clipped);
+        w.member("onPurpose", onPurpose);
+        w.member("missingGlyphs", text.missingGlyphs);
+        if (text.lines) w.member("lines", *text.lines);
+    });
+}
+
+template <class Writer>
+void writePicture(Writer& w, const std::string& locale, const platform::WidgetConfiguration& widget,
+                  const ui::Environment& environment, const ui::WidgetPicture& picture,
+                  const std::vector<ui::AuditedText>& found, const PictureChecks& checks,
+                  Tally& tally) {
+    w.object([&] {
+        w.member("locale", locale);
+        w.member("kind", widget.kind);
+        w.member("family", ui::name(environment.widgetFamily));
+        w.member("scheme", ui::name(environment.colorScheme));
+        w.member("mode", ui::name(environment.widgetRenderingMode));
+        int missing = 0;
+        w.array("texts", [&] {
+            for (const ui::AuditedText& text : found) {
+                // A text that may shrink and is then cut, inside its frame, is cut as its view
+                // says.
+                const bool onPurpose = text.truncated && !text.clipped &&
+                                       (!checks.own.contains(text.text) || text.scalesDown);
+                if ((text.truncated || text.clipped) && !onPurpose) ++tally.unintended;
+                missing += text.missingGlyphs;
+                writeText(w, text, onPurpose);
             }
-    }
-    return found;
-}
-
-Json textJson(const ui::AuditedText& text, bool onPurpose) {
-    Json json{{"path", text.path},           {"text", text.text},
-              {"needed", text.needed},       {"had", text.had},
-              {"truncated", text.truncated}, {"clipped", text.clipped},
-              {"onPurpose", onPurpose},      {"missingGlyphs", text.missingGlyphs}};
-    if (text.lines) json["lines"] = *text.lines;
-    return json;
-}
-
-Json pictureJson(const std::string& locale, const platform::WidgetConfiguration& widget,
-                 const ui::Environment& environment, const ui::WidgetPicture& picture,
-                 const std::vector<ui::AuditedText>& found, const PictureChecks& checks,
-                 Tally& tally) {
-    Json texts = Json::array();
-    int missing = 0;
-    for (const ui::AuditedText& text : found) {
-        // A text that may shrink and is then cut, inside its frame, is cut as its view says.
-        const bool onPurpose =
-            text.truncated && !text.clipped && (!checks.own.contains(text.text) || text.scalesDown);
-        if ((text.truncated || text.clipped) && !onPurpose) ++tally.unintended;
-        missing += text.missingGlyphs;
-        texts.push_back(textJson(text, onPurpose));
-    }
-    tally.missingGlyphs += missing;
-    return Json{{"locale", locale},
-                {"kind", widget.kind},
-                {"family", ui::name(environment.widgetFamily)},
-                {"scheme", ui::name(environment.colorScheme)},
-                {"mode", ui::name(environment.widgetRenderingMode)},
-                {"texts", texts},
-                {"missingGlyphs", missing},
-                {"lowContrast", contrastJson(picture.displayList, checks.desktop, tally)},
-                {"unlocalised", unlocalisedJson(picture.displayList, checks, tally)}};
+        });
+        tally.missingGlyphs += missing;
+        w.member("missingGlyphs", missing);
+        writeContrast(w, picture.displayList, checks.desktop, tally);
+        writeUnlocalised(w, picture.displayList, checks, tally);
+    });
 }
 
 } // namespace
@@ -251,8 +268,8 @@ Exit runLayoutAudit(Context& context, const LayoutAuditOptions& options,
     const auto data = dataTexts(*context.store);
     const std::string zone = context.locality.calendar->zone();
     Tally tally;
-    Json pictures = Json::array();
-    for (const std::string& locale : locales) {
+    // Every picture of one locale; false when a widget has no entry to draw.
+    auto writeLocale = [&](auto& w, const std::string& locale) {
         const platform::Locality locality = platform::Locality::make(zone, locale);
         const larkspin::LarkspinMacWidgets bundle{*context.store, locality};
         const ui::WidgetRenderer renderer({}, locale);
@@ -269,7 +286,7 @@ Exit runLayoutAudit(Context& context, const LayoutAuditOptions& options,
                         if (!content) {
                             std::cerr << "error: render: " << widget.kind
                                       << " has no such entry in its timeline\n";
-                            return Exit::Usage;
+                            return false;
                         }
                         const ui::Environment environment =
                             environmentIn(locality, family, scheme, mode);
@@ -277,20 +294,30 @@ Exit runLayoutAudit(Context& context, const LayoutAuditOptions& options,
                             renderer.render(std::move(content), environment);
                         // Cuts and glyphs are the layout's, the same in every mode: told once.
                         const bool fullColour = mode == ui::WidgetRenderingMode::fullColor;
-                        pictures.push_back(pictureJson(locale, widget, environment, picture,
-                                                       fullColour ? renderer.auditTexts(picture)
-                                                                  : std::vector<ui::AuditedText>{},
-                                                       checks, tally));
+                        writePicture(w, locale, widget, environment, picture,
+                                     fullColour ? renderer.auditTexts(picture)
+                                                : std::vector<ui::AuditedText>{},
+                                     checks, tally);
                     }
                 }
-    }
-    Json report{{"locales", locales},
-                {"pictures", pictures},
-                {"unintendedCuts", tally.unintended},
-                {"missingGlyphs", tally.missingGlyphs},
-                {"lowContrast", tally.lowContrast},
-                {"unlocalised", tally.unlocalised}};
-    std::cout << dumped(report) << "\n";
+        return true;
+    };
+    bool drawn = true;
+    std::string report = jsonText([&](auto& w) {
+        w.object([&] {
+            w.key("locales").values(locales);
+            w.array("pictures", [&] {
+                for (const std::string& locale : locales)
+                    if (drawn) drawn = writeLocale(w, locale);
+            });
+            w.member("unintendedCuts", tally.unintended);
+            w.member("missingGlyphs", tally.missingGlyphs);
+            w.member("lowContrast", tally.lowContrast);
+            w.member("unlocalised", tally.unlocalised);
+        });
+    });
+    if (!drawn) return Exit::Usage;
+    std::cout << report << "\n";
     if (!options.strict || (tally.unintended == 0 && tally.missingGlyphs == 0 &&
                             tally.lowContrast == 0 && tally.unlocalised == 0))
         return Exit::Done;

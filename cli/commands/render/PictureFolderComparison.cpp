@@ -2,8 +2,8 @@
 
 #include "cli/Exit.h"
 #include "cli/WriteFailure.h"
-#include "output/EntryJson.h"
 #include "platform/foundation/files/Files.h"
+#include "platform/foundation/json/Json.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,16 +22,31 @@ std::optional<std::string> contentOf(const fs::path& file) {
     return std::string(bytes->view());
 }
 
-// The pictures a render --all wrote, as its index names them.
+// The pictures a render --all wrote, as its index names them; none when there is no index, or
+// it is not one: an object whose "pictures" are objects, each with its "file" as a string.
 std::optional<std::vector<std::string>> indexedPictures(const fs::path& dir) {
-    auto text = contentOf(dir / "index.json");
-    if (!text) return std::nullopt;
-    Json index = Json::parse(*text, nullptr, false);
-    if (!index.is_object() || !index["pictures"].is_array()) return std::nullopt;
+    auto bytes = platform::readAll(dir / "index.json");
+    if (!bytes) return std::nullopt;
+    platform::JsonDocument index(*bytes);
     std::vector<std::string> files;
-    for (const Json& picture : index["pictures"])
-        if (picture.contains("file") && picture["file"].is_string())
-            files.push_back(picture["file"].get<std::string>());
+    bool listed = false;
+    auto readPicture = [&](platform::JsonValue& picture) {
+        return picture.readObject([&](std::string_view key, platform::JsonValue& member) {
+            if (key != "file") return member.skip();
+            std::string_view file;
+            if (!member.readString(file)) return false;
+            files.emplace_back(file);
+            return true;
+        });
+    };
+    bool read = index.read("an object", [&](platform::JsonValue& root) {
+        return root.readObject([&](std::string_view key, platform::JsonValue& member) {
+            if (key != "pictures") return member.skip();
+            listed = true;
+            return member.readArray(readPicture);
+        });
+    });
+    if (!read || !listed) return std::nullopt;
     return files;
 }
 

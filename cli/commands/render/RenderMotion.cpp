@@ -3,6 +3,7 @@
 
 #include "cli/WriteFailure.h"
 #include "output/EntryJson.h"
+#include "output/Output.h"
 #include "platform/foundation/files/Files.h"
 #include "platform/ui/render/ContactSheet.h"
 #include "platform/ui/render/TransitionCurve.h"
@@ -60,12 +61,24 @@ bool endsWith(const std::string& text, std::string_view end) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-Json describe(const MotionRequest& request) {
-    return Json{{"kind", request.widget.kind},
-                {"family", ui::name(request.family)},
-                {"scheme", ui::name(request.scheme)},
-                {"mode", ui::name(request.mode)}};
+template <class Writer> void describe(Writer& w, const MotionRequest& request) {
+    w.member("kind", request.widget.kind);
+    w.member("family", ui::name(request.family));
+    w.member("scheme", ui::name(request.scheme));
+    w.member("mode", ui::name(request.mode));
 }
+
+template <class Writer> void writeSize(Writer& w, const ui::Size& size) {
+    w.object("size", [&] {
+        w.member("width", size.width);
+        w.member("height", size.height);
+    });
+}
+
+struct Frame {
+    std::string file;
+    double time, progress;
+};
 
 // The still held before and after the move in an animated picture, and its frame rate.
 constexpr int holdBeforeMs = 600, holdAfterMs = 1200, framesPerSecond = 60;
@@ -99,22 +112,16 @@ Exit renderTransition(const MotionRequest& request, const MotionOptions& options
     ui::EntryTransition transition = renderer.transition(from, into);
     const ui::TransitionCurve curve;
 
-    Json answer = describe(request);
-    answer["entry"] = request.entry;
-    answer["toEntry"] = to;
-    answer["duration"] = curve.duration;
-    answer["size"] = Json{{"width", into.size.width}, {"height", into.size.height}};
+    std::vector<Frame> written;
+    std::size_t webpFrames = 0;
     if (options.progress) {
         ui::DisplayList moment = transition.at(*options.progress);
         std::string bytes = endsWith(request.out, ".svg") ? renderer.svg(moment)
                                                           : renderer.png(moment, request.scale);
         if (!write(request.out, bytes)) return Exit::Failed;
-        answer["progress"] = *options.progress;
-        answer["file"] = request.out;
     } else if (options.frames) {
         std::error_code error;
         std::filesystem::create_directories(request.outDir, error);
-        Json frames = Json::array();
         const int n = *options.frames;
         for (int i = 0; i < n; ++i) {
             const double time = curve.frameTime(i, n);
@@ -124,9 +131,8 @@ Exit renderTransition(const MotionRequest& request, const MotionOptions& options
             if (!write(std::filesystem::path(request.outDir) / name,
                        renderer.png(transition.at(progress), request.scale)))
                 return Exit::Failed;
-            frames.push_back(Json{{"file", name}, {"time", time}, {"progress", progress}});
+            written.push_back({name, time, progress});
         }
-        answer["frames"] = frames;
     } else {
         // The old still, the move at the display's rate, then the new still; it loops.
         std::vector<std::pair<ui::DisplayList, int>> frames;
@@ -137,10 +143,33 @@ Exit renderTransition(const MotionRequest& request, const MotionOptions& options
             frames.emplace_back(transition.at(curve.progress(curve.frameTime(i, steps))), stepMs);
         frames.emplace_back(transition.at(1), holdAfterMs);
         if (!write(request.out, renderer.webp(frames, request.scale))) return Exit::Failed;
-        answer["file"] = request.out;
-        answer["frames"] = frames.size();
+        webpFrames = frames.size();
     }
-    std::cout << dumped(answer) << "\n";
+    std::cout << jsonText([&](auto& w) {
+        w.object([&] {
+            describe(w, request);
+            w.member("entry", request.entry);
+            w.member("toEntry", to);
+            w.member("duration", curve.duration);
+            writeSize(w, into.size);
+            if (options.progress) {
+                w.member("progress", *options.progress);
+                w.member("file", request.out);
+            } else if (options.frames) {
+                w.array("frames", [&] {
+                    for (const Frame& frame : written)
+                        w.object([&] {
+                            w.member("file", frame.file);
+                            w.member("time", frame.time);
+                            w.member("progress", frame.progress);
+                        });
+                });
+            } else {
+                w.member("file", request.out);
+                w.member("frames", webpFrames);
+            }
+        });
+    }) << "\n";
     return Exit::Done;
 }
 
@@ -186,7 +215,11 @@ Exit renderSheet(Context& context, const MotionRequest& request,
     const ui::Environment environment =
         ui::environmentFor(request.family, request.scheme, request.mode, request.direction);
     std::vector<ui::SheetCell> cells;
-    Json entries = Json::array();
+    struct Listed {
+        platform::Instant date;
+        std::string when, causes;
+    };
+    std::vector<Listed> listed;
     for (std::size_t i = 0; i < contents.size(); ++i) {
         ui::WidgetPicture picture = renderer.render(contents[i].tree, environment);
         const platform::Instant date = contents[i].date;
@@ -195,9 +228,8 @@ Exit renderSheet(Context& context, const MotionRequest& request,
         const larkspin::EntryDate* planned = reasonsAt(i, date);
         const std::string causes = planned ? causesOf(*planned) : std::string();
         ui::SheetCell cell{picture.displayList, {std::to_string(i) + "  " + when, causes}};
-        Json item{{"entry", i}, {"date", timeJson(date)}, {"when", when}, {"causes", causes}};
         cells.push_back(std::move(cell));
-        entries.push_back(std::move(item));
+        listed.push_back({date, when, causes});
     }
     const std::string title = request.widget.displayName + " · " + ui::name(request.family) +
                               " · " + std::to_string(contents.size()) + " entries · " +
@@ -206,11 +238,22 @@ Exit renderSheet(Context& context, const MotionRequest& request,
     ui::DisplayList sheet = ui::contactSheet(title, cells, columns, request.scheme);
     std::string bytes = svg ? renderer.svg(sheet) : renderer.png(sheet, request.scale);
     if (!write(request.out, bytes)) return Exit::Failed;
-    Json answer = describe(request);
-    answer["file"] = request.out;
-    answer["size"] = Json{{"width", sheet.size.width}, {"height", sheet.size.height}};
-    answer["entries"] = entries;
-    std::cout << dumped(answer) << "\n";
+    std::cout << jsonText([&](auto& w) {
+        w.object([&] {
+            describe(w, request);
+            w.member("file", request.out);
+            writeSize(w, sheet.size);
+            w.array("entries", [&] {
+                for (std::size_t i = 0; i < listed.size(); ++i)
+                    w.object([&] {
+                        w.member("entry", i);
+                        timeMember(w, "date", listed[i].date.milliseconds());
+                        w.member("when", listed[i].when);
+                        w.member("causes", listed[i].causes);
+                    });
+            });
+        });
+    }) << "\n";
     return Exit::Done;
 }
 

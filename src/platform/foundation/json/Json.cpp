@@ -1,8 +1,13 @@
 #include "platform/foundation/json/Json.h"
 
+#include "platform/foundation/json/JsonText.h"
+#include "platform/foundation/text/UnicodeText.h"
+
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
+#include <map>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 namespace platform {
 
@@ -222,18 +227,25 @@ bool JsonValue::skipNumber() {
 
 std::optional<std::string> writeNumberObject(const std::pair<std::string_view, double>* members,
                                              std::size_t count) {
-    try {
-        nlohmann::json object = nlohmann::json::object();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!std::isfinite(members[i].second)) return std::nullopt;
-            object[std::string(members[i].first)] = members[i].second;
-        }
-        // The default number output is the shortest text that reads back as the same double.
-        return object.dump();
-    } catch (const std::exception&) {
-        // Not UTF-8, or out of memory.
-        return std::nullopt;
+    // Keys in byte order, each once with its last number, as the file has always had them.
+    std::map<std::string_view, double> sorted;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!std::isfinite(members[i].second) || !isUtf8(members[i].first)) return std::nullopt;
+        sorted.insert_or_assign(members[i].first, members[i].second);
     }
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    std::string key;
+    char number[32];
+    w.StartObject();
+    for (const auto& [name, value] : sorted) {
+        key.clear();
+        appendJsonString(key, name);
+        w.RawValue(key.data(), key.size(), rapidjson::kStringType);
+        w.RawValue(number, formatDouble(value, number), rapidjson::kNumberType);
+    }
+    w.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 } // namespace platform
