@@ -293,7 +293,10 @@ std::variant<Desktop::ShownPicture, Reply> Desktop::shownPicture(std::string_vie
 Reply Desktop::view(std::string_view id, std::optional<long> entry, std::string_view scheme) {
     std::variant<ShownPicture, Reply> found = shownPicture(id, entry, scheme, /*drawn=*/false);
     if (const Reply* refused = std::get_if<Reply>(&found)) return *refused;
-    const auto& [shown, drawn] = std::get<ShownPicture>(found);
+    // Named references rather than a structured binding: the writers below capture them.
+    const ShownPicture& picture = std::get<ShownPicture>(found);
+    const Shown& shown = picture.shown;
+    const std::shared_ptr<const DrawnWidget>& drawn = picture.drawn;
     const auto* larkspinEntry = shown.timeline.entries[shown.entry].as<larkspin::LarkspinEntry>();
     std::string image = "/api/widgets/" + std::string(id) +
                         "/image?entry=" + std::to_string(shown.entry) +
