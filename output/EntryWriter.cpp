@@ -626,21 +626,26 @@ std::optional<std::int64_t> wholeMilliseconds(double milliseconds) {
     return std::nullopt;
 }
 
-std::string entryText(const LarkspinEntry& e, bool pretty) {
-    rapidjson::StringBuffer buffer;
-    EntryRows candidates = e.candidates();
-    WrittenLists lists;
-    Days days;
-    withWriter(buffer, pretty,
-               [&](auto& w) { entry(w, EntryParts(e, candidates, days.of(e)), true, lists); });
-    return std::string(buffer.GetString(), buffer.GetSize());
-}
+namespace {
 
-void writeEntry(CompactJson& w, const LarkspinEntry& e) {
+// One entry alone, its snapshot summary with it.
+template <class Writer> void wholeEntry(Writer& w, const LarkspinEntry& e) {
     EntryRows candidates = e.candidates();
     WrittenLists lists;
     Days days;
     entry(w, EntryParts(e, candidates, days.of(e)), true, lists);
+}
+
+} // namespace
+
+std::string entryText(const LarkspinEntry& e, bool pretty) {
+    rapidjson::StringBuffer buffer;
+    withWriter(buffer, pretty, [&](auto& w) { wholeEntry(w, e); });
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+void writeEntry(CompactJson& w, const LarkspinEntry& e) {
+    wholeEntry(w, e);
 }
 
 std::optional<std::uint64_t>

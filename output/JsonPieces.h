@@ -2,6 +2,7 @@
 // JSON written once and copied after: texts as RapidJSON's Writer writes them, and long lists
 // kept as blocks of such pieces that an output refers to instead of writing them again.
 #include "output/OutputSink.h"
+#include "platform/foundation/json/JsonText.h"
 #include "platform/foundation/text/UnicodeText.h"
 
 #include <algorithm>
@@ -19,8 +20,8 @@
 // Texts from the command line (a --place) may be any bytes; JSON holds UTF-8 only: each broken
 // byte becomes U+FFFD.
 std::string replacingBrokenBytes(std::string_view text);
-// Whether the Writer writes this text as it stands between quotes.
-bool needsNoEscaping(std::string_view value);
+// Whether the Writer writes this text as it stands between quotes (the same test for both).
+using platform::needsNoEscaping;
 // A text as the Writer writes it as a JSON string, quotes and all.
 void appendQuoted(std::string& to, std::string_view value);
 

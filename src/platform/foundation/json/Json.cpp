@@ -1,5 +1,6 @@
 #include "platform/foundation/json/Json.h"
 
+#include "platform/foundation/json/JsonSyntax.h"
 #include "platform/foundation/json/JsonText.h"
 #include "platform/foundation/text/UnicodeText.h"
 
@@ -40,29 +41,8 @@ std::string quoted(std::string_view token) {
 // with the same error as a malformed one; a value that is only kept as valid JSON needs to tell
 // them apart, and nothing in the library says "valid syntax" alone.
 bool isNumberSyntax(std::string_view token) {
-    std::size_t at = 0;
-    auto digits = [&] {
-        std::size_t start = at;
-        while (at < token.size() && token[at] >= '0' && token[at] <= '9')
-            ++at;
-        return at > start;
-    };
-    if (at < token.size() && token[at] == '-') ++at;
-    if (at < token.size() && token[at] == '0') {
-        ++at;
-    } else if (!digits()) {
-        return false;
-    }
-    if (at < token.size() && token[at] == '.') {
-        ++at;
-        if (!digits()) return false;
-    }
-    if (at < token.size() && (token[at] == 'e' || token[at] == 'E')) {
-        ++at;
-        if (at < token.size() && (token[at] == '+' || token[at] == '-')) ++at;
-        if (!digits()) return false;
-    }
-    return at == token.size();
+    JsonNumberScan number = scanJsonNumber(token, 0);
+    return number.whole && number.end == token.size();
 }
 
 } // namespace

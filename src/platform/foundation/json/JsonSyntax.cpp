@@ -29,13 +29,9 @@ std::size_t skipSpace(std::string_view text, std::size_t at) {
     return at;
 }
 
-// The longest piece of JSON's number grammar from `at`: where it stops, and whether it stopped
-// at a whole number (else `end` is the byte that broke it, or the end of the text).
-struct NumberScan {
-    std::size_t end;
-    bool whole;
-};
-NumberScan scanNumber(std::string_view text, std::size_t at) {
+} // namespace
+
+JsonNumberScan scanJsonNumber(std::string_view text, std::size_t at) {
     auto is = [&](std::size_t i, auto test) { return i < text.size() && test(text[i]); };
     auto digits = [&](std::size_t& i) {
         if (!is(i, digit)) return false;
@@ -61,6 +57,8 @@ NumberScan scanNumber(std::string_view text, std::size_t at) {
     }
     return {i, true};
 }
+
+namespace {
 
 // Whether the number from `at` to `end` is too large for a double (the program runs in the C
 // locale, whose decimal point JSON's is).
@@ -112,7 +110,7 @@ std::size_t tokenEnd(std::string_view text, std::size_t at) {
     char first = text[at];
     if (first == '"') return scanString(text, at).end;
     if (first == '-' || digit(first)) {
-        NumberScan number = scanNumber(text, at);
+        JsonNumberScan number = scanJsonNumber(text, at);
         return number.whole ? number.end - 1 : number.end;
     }
     for (std::string_view literal : {"true", "false", "null"}) {
@@ -130,7 +128,7 @@ JsonSyntaxFault scalarFault(std::string_view text, std::size_t at) {
     std::size_t end = 0;
     if (first == '"') return {scanString(text, at).end};
     if (first == '-' || digit(first)) {
-        NumberScan number = scanNumber(text, at);
+        JsonNumberScan number = scanJsonNumber(text, at);
         if (!number.whole) return {number.end};
         // Too large for a double: the fault, whatever follows.
         if (tooLarge(text, at, number.end)) return {at, true};
@@ -206,7 +204,7 @@ private:
 
     // Whether the number at `at` is whole, ends where its token does, and fits a double.
     bool readable(std::size_t at) const {
-        NumberScan number = scanNumber(text_, at);
+        JsonNumberScan number = scanJsonNumber(text_, at);
         if (!number.whole) return false;
         std::size_t end = skipSpace(text_, number.end);
         if (end < text_.size() &&

@@ -13,6 +13,14 @@ struct JsonSyntaxFault {
     bool outOfRange = false; // the number at `offset` is well formed but too large
 };
 
+// The longest piece of JSON's number grammar from `at`: where it stops, and whether it stopped
+// at a whole number (else `end` is the byte that broke it, or the end of the text).
+struct JsonNumberScan {
+    std::size_t end;
+    bool whole;
+};
+JsonNumberScan scanJsonNumber(std::string_view text, std::size_t at);
+
 // The first fault, or none when the bytes are one JSON value (a whole number of any size is one).
 std::optional<JsonSyntaxFault> jsonSyntaxFault(std::string_view bytes);
 

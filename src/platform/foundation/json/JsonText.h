@@ -8,6 +8,8 @@
 
 namespace platform {
 
+// Whether a text stands between quotes as it is: no byte to escape, and UTF-8 throughout.
+bool needsNoEscaping(std::string_view text);
 // A text as a JSON string, quotes and all.
 void appendJsonString(std::string& to, std::string_view text);
 // A finite double's text; answers its length (at most 32 bytes).
