@@ -21,13 +21,6 @@ template <class Records> auto pointersTo(const std::optional<Records>& records) 
     return records ? std::optional<Pointers>(pointersTo(*records)) : std::nullopt;
 }
 
-void writeTexts(IndentedJson& w, std::span<const larkspin::Text> texts) {
-    w.array([&] {
-        for (larkspin::Text text : texts)
-            w.value(text);
-    });
-}
-
 void writeReminders(IndentedJson& w, const std::vector<const larkspin::WidgetReminder*>& list) {
     w.array([&] {
         for (const larkspin::WidgetReminder* reminder : list)
@@ -37,7 +30,7 @@ void writeReminders(IndentedJson& w, const std::vector<const larkspin::WidgetRem
                 if (reminder->due) w.member("due", *reminder->due);
                 w.member("timed", reminder->timed);
                 w.member("list", reminder->list);
-                writeTexts(w.key("color"), reminder->color);
+                w.key("color").values(reminder->color);
                 w.member("flagged", reminder->flagged);
                 if (reminder->marks) w.member("marks", *reminder->marks);
                 if (reminder->repeat) w.member("repeat", *reminder->repeat);
@@ -51,8 +44,8 @@ void writePlaces(IndentedJson& w, const std::vector<const larkspin::WidgetPlace*
             w.object([&] {
                 w.member("id", place->id);
                 w.member("name", place->name);
-                writeTexts(w.key("color"), place->color);
-                writeTexts(w.key("ids"), place->ids);
+                w.key("color").values(place->color);
+                w.key("ids").values(place->ids);
                 w.member("count", place->count);
             });
     });
