@@ -3,7 +3,6 @@
 #include "output/JsonWriter.h"
 
 #include <map>
-#include <span>
 #include <string_view>
 
 namespace preview {
