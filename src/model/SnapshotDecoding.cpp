@@ -2,6 +2,8 @@
 
 #include "platform/foundation/json/Json.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -41,12 +43,12 @@ private:
 };
 
 // Reads widgets.json into one snapshot. The snapshot holds the file's bytes, and a text without
-// escapes (nearly all of them) is a view into those bytes; only texts that were unescaped, and the
-// lists of texts, are kept in the snapshot's arena.
+// escapes (nearly all of them) is a view into those bytes; the texts that were unescaped stay where
+// the document unescaped them, and the snapshot's arena takes that storage over. Only the lists of
+// texts are made here.
 class SnapshotReader {
 public:
-    SnapshotReader(WidgetSnapshot& snapshot, const platform::JsonDocument& document)
-        : snapshot_(snapshot), document_(document) {}
+    explicit SnapshotReader(WidgetSnapshot& snapshot) : snapshot_(snapshot) {}
 
     bool readSnapshot(JsonValue& value) {
         enum : unsigned { v, at, reminders, words };
@@ -86,16 +88,7 @@ private:
         return (this->*read)(value, *list);
     }
 
-    bool readText(JsonValue& value, Text& text) {
-        std::string_view read;
-        if (!value.readString(read)) return false;
-        text = keep(read);
-        return true;
-    }
-
-    Text keep(std::string_view text) {
-        return document_.inInput(text) ? text : snapshot_.arena.keep(text);
-    }
+    bool readText(JsonValue& value, Text& text) { return value.readString(text); }
 
     bool readOptionalText(JsonValue& value, std::optional<Text>& text) {
         if (value.isNull()) {
@@ -105,17 +98,52 @@ private:
         return readText(value, text.emplace());
     }
 
-    // A list of texts; their views are gathered in `scratch_` and then kept in the arena.
+    // A list of texts; their views are gathered in `scratch_` and then kept.
     bool readTexts(JsonValue& value, std::span<const Text>& texts) {
         scratch_.clear();
         bool read = value.readArray([&](JsonValue& element) {
             std::string_view text;
             if (!element.readString(text)) return false;
-            scratch_.push_back(keep(text));
+            scratch_.push_back(text);
             return true;
         });
         if (!read) return false;
-        texts = snapshot_.arena.keep(std::span<const Text>(scratch_));
+        texts = keepTexts(scratch_);
+        return true;
+    }
+
+    // Lists of texts repeat: every reminder of a list has the list's colours. A list equal to one
+    // kept recently is shared rather than kept again, which spares the arena most of its pages.
+    // Recent lists are remembered two to a hash bucket, the last used first, so that two lists
+    // whose hashes meet do not keep pushing each other out.
+    std::span<const Text> keepTexts(std::span<const Text> texts) {
+        if (texts.empty()) return {};
+        std::uint64_t hash = texts.size();
+        for (Text text : texts)
+            hash = (hash ^ head(text) ^ (std::uint64_t(text.size()) << 56)) * 0x9e3779b97f4a7c15;
+        hash = (hash ^ (hash >> 29)) * 0xbf58476d1ce4e5b9;
+        auto& bucket = recentTexts_[hash >> 59];
+        if (sameTexts(bucket[0], texts)) return bucket[0];
+        if (!sameTexts(bucket[1], texts)) bucket[1] = snapshot_.arena.keep(texts);
+        std::swap(bucket[0], bucket[1]);
+        return bucket[0];
+    }
+
+    // The first eight bytes of a text read from the document, zero past its end. The input and
+    // the unescaped texts are followed by the parser's padding, so eight bytes can be loaded.
+    static std::uint64_t head(Text text) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data(), sizeof word);
+        if (text.size() >= sizeof word) return word;
+        return word & ((std::uint64_t(1) << (8 * text.size())) - 1);
+    }
+
+    static bool sameTexts(std::span<const Text> kept, std::span<const Text> texts) {
+        if (kept.size() != texts.size()) return false;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (kept[i].size() != texts[i].size() || head(kept[i]) != head(texts[i])) return false;
+            if (texts[i].size() > 8 && kept[i] != texts[i]) return false;
+        }
         return true;
     }
 
@@ -234,15 +262,14 @@ private:
         return value.readObject([&](std::string_view key, JsonValue& member) {
             std::string_view text;
             if (!member.readString(text)) return false;
-            Text kept = keep(key);
-            snapshot_.words.emplace_back(kept, keep(text));
+            snapshot_.words.emplace_back(key, text);
             return true;
         });
     }
 
     WidgetSnapshot& snapshot_;
-    const platform::JsonDocument& document_;
     std::vector<Text> scratch_;
+    std::array<std::array<std::span<const Text>, 2>, 32> recentTexts_{}; // by a hash's top bits
 };
 
 DecodeFault faultOf(const platform::JsonFault& fault) {
@@ -254,12 +281,13 @@ Decoded<SnapshotRef> decode(platform::Bytes&& bytes) {
     try {
         auto snapshot = std::make_shared<WidgetSnapshot>();
         snapshot->input = std::move(bytes);
-        // The lists of texts (colours, list ids) and the few texts with escapes: far less than the
-        // file, and pages never written cost nothing.
+        // The lists of texts (colours, list ids): far less than the file, and pages never written
+        // cost nothing.
         snapshot->arena.reserve(snapshot->input.size() / 4);
         platform::JsonDocument document(snapshot->input);
-        SnapshotReader reader(*snapshot, document);
+        SnapshotReader reader(*snapshot);
         if (document.read(anObject, [&](JsonValue& root) { return reader.readSnapshot(root); })) {
+            snapshot->arena.adopt(document.releaseUnescaped());
             result.value = std::move(snapshot);
         } else {
             result.fault = faultOf(document.fault());

@@ -44,4 +44,13 @@ std::span<const Text> TextArena::keep(std::span<const Text> texts) {
     return {at, texts.size()};
 }
 
+void TextArena::adopt(std::vector<std::unique_ptr<std::uint8_t[]>> blocks) {
+    if (adopted_.empty()) {
+        adopted_ = std::move(blocks);
+        return;
+    }
+    for (auto& block : blocks)
+        adopted_.push_back(std::move(block));
+}
+
 } // namespace larkspin

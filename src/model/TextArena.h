@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -39,6 +40,10 @@ public:
     }
     std::span<const Text> keep(std::span<const Text> texts);
 
+    // Takes blocks that texts already point into (a decoder's unescaped texts), to free them with
+    // the arena.
+    void adopt(std::vector<std::unique_ptr<std::uint8_t[]>> blocks);
+
 private:
     char* allocate(std::size_t bytes, std::size_t align);
     Text keepInNewBlock(std::string_view text);
@@ -49,6 +54,7 @@ private:
         std::size_t used = 0;
     };
     std::vector<Block> blocks_;
+    std::vector<std::unique_ptr<std::uint8_t[]>> adopted_;
 };
 
 } // namespace larkspin

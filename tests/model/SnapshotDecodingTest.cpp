@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace larkspin {
 namespace {
@@ -84,6 +85,40 @@ TEST(SnapshotDecoding, TextsOutliveTheInputAndKeepEscapes) {
     EXPECT_EQ(moved->reminders[0].list, "0123456789abcdefghij\tk");
     EXPECT_EQ(moved->reminders[0].color[1], "#0a84ff");
     EXPECT_EQ(moved->word("today"), Text("Heute"));
+}
+
+TEST(SnapshotDecoding, EqualListsOfTextsAreKeptOnce) {
+    // Each list differs from the first in one way: a byte past the first eight, a last byte, the
+    // number of texts, an empty text, an escape that decodes to the same text.
+    const std::vector<std::vector<std::string>> lists{{"#0a84ff", "0123456789abcdef"},
+                                                      {"#0a84ff", "0123456789abcdeg"},
+                                                      {"#0a84fe", "0123456789abcdef"},
+                                                      {"#0a84ff"},
+                                                      {"#0a84ff", ""},
+                                                      {"#0a84ff", "0123456789abcdef"}};
+    std::string reminders;
+    for (const auto& list : lists) {
+        std::string color;
+        for (const std::string& text : list)
+            color += (color.empty() ? "\"" : ",\"") + text + "\"";
+        reminders += (reminders.empty() ? "" : ",") +
+                     replaced(reminder, R"(["#007aff","#0a84ff"])", "[" + color + "]");
+    }
+    reminders +=
+        "," + replaced(reminder, R"(["#007aff","#0a84ff"])", R"(["\u0023007aff","#0a84ff"])");
+    SnapshotRef s = decodeSnapshot(snapshotWith(reminder + "," + reminders));
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->reminders.size(), lists.size() + 2);
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        std::span<const Text> color = s->reminders[i + 1].color;
+        ASSERT_EQ(color.size(), lists[i].size()) << i;
+        for (std::size_t j = 0; j < color.size(); ++j)
+            EXPECT_EQ(color[j], lists[i][j]) << i;
+    }
+    // The repeated lists share one copy; the escaped one is equal to the first, so it too.
+    EXPECT_EQ(s->reminders[6].color.data(), s->reminders[1].color.data());
+    EXPECT_EQ(s->reminders[7].color.data(), s->reminders[0].color.data());
+    EXPECT_NE(s->reminders[2].color.data(), s->reminders[1].color.data());
 }
 
 TEST(SnapshotDecoding, AbsentAndEmptyListsStayDistinct) {

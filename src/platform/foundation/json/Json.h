@@ -46,7 +46,8 @@ public:
 
     // Each read returns false and records the fault when the value is not of that kind.
     // The text is valid until the document ends, and wherever it has no escape it is a view into
-    // the input bytes themselves, valid as long as they are (JsonDocument::inInput tells).
+    // the input bytes themselves, valid as long as they are; the others are valid as long as the
+    // document, or whoever took them with JsonDocument::releaseUnescaped.
     [[nodiscard]] bool readString(std::string_view& text);
     [[nodiscard]] bool readNumber(double& number);
     [[nodiscard]] bool readInteger(std::int64_t& number); // whole, fitting 64 bits signed
@@ -98,12 +99,11 @@ public:
 
     const JsonFault& fault() const { return fault_; }
 
-    // Whether a text read from this document (a key or a string) is a view into the input bytes,
-    // rather than an unescaped copy that ends with the document.
-    bool inInput(std::string_view text) const {
-        auto at = reinterpret_cast<std::uintptr_t>(text.data());
-        auto start = reinterpret_cast<std::uintptr_t>(bytes_.data());
-        return at >= start && at - start <= bytes_.size();
+    // Hands over where the texts with escapes were unescaped to, so that they outlive the
+    // document: whoever keeps these and the input keeps every text read from the document.
+    std::vector<std::unique_ptr<std::uint8_t[]>> releaseUnescaped() {
+        escapedAt_ = escapedEnd_ = nullptr;
+        return std::move(escaped_);
     }
 
 private:
