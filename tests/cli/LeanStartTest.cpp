@@ -32,14 +32,16 @@ TEST(LeanStart, DataCommandsLoadNoFontOrDrawingLibrary) {
 
 #ifdef LARKSPIN_ICU_LINKED_IN
 // ICU's code is part of the program, so no command starts ICU's libraries; its data is opened
-// from the system's library when a command first asks for it.
+// from the system's library when a command first asks for it, and a timeline's dates never do.
 TEST(LeanStart, IcuCodeIsLinkedInAndItsDataOpenedOnDemand) {
     const std::string command = "--no-folder --now 2026-12-12T10:00:00Z --tz UTC ";
-    const std::string dates = librariesStarted(command + "timeline today --dates");
+    // Checking a locale ICU lists, and its direction, needs none of the data; formatting does.
+    const std::string dates = librariesStarted(command + "--locale ar_EG timeline today --dates");
     const std::string entry = librariesStarted(command + "--locale ar_EG entry today");
     for (const std::string* report : {&dates, &entry})
         for (const char* library : {"libicuuc", "libicui18n"})
             EXPECT_EQ(report->find(library), std::string::npos) << library;
+    EXPECT_EQ(dates.find("libicudata"), std::string::npos);
     EXPECT_NE(entry.find("libicudata"), std::string::npos);
 }
 #endif

@@ -1,16 +1,14 @@
 #include "platform/foundation/locale/Locality.h"
 
-#include "platform/foundation/locale/IcuData.h"
 #include "platform/foundation/locale/IcuDateFormats.h"
+#include "platform/foundation/locale/IcuLocales.h"
+#include "platform/foundation/locale/ListedLocales.h"
 #include "platform/foundation/time/ZoneCalendar.h"
 #include "platform/foundation/translations/PoStringTable.h"
 #include "platform/foundation/translations/PseudoStringTable.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <initializer_list>
-#include <unicode/locid.h>
-#include <unicode/ures.h>
 
 namespace platform {
 
@@ -26,25 +24,12 @@ std::string normalizedLocale(std::string_view id) {
     return name;
 }
 
-bool isoCountry(const char* country) {
-    for (const char* const* known = icu::Locale::getISOCountries(); *known; ++known)
-        if (std::strcmp(*known, country) == 0) return true;
-    return false;
-}
-
-// Whether ICU has locale data for the language (and the region, when one is named).
+// Whether ICU has locale data for the language (and the region, when one is named). ICU's own
+// locales are answered from the list made at build time, without opening ICU's data.
 bool knownNormalizedLocale(const std::string& name) {
     if (name.empty()) return false;
     if (pseudolocaleNamed(name)) return true;
-    needIcuData();
-    icu::Locale locale(name.c_str());
-    if (locale.isBogus() || !*locale.getLanguage()) return false;
-    if (*locale.getCountry() && !isoCountry(locale.getCountry())) return false;
-    UErrorCode status = U_ZERO_ERROR;
-    UResourceBundle* bundle = ures_open(nullptr, locale.getBaseName(), &status);
-    bool found = U_SUCCESS(status) && status != U_USING_DEFAULT_WARNING;
-    ures_close(bundle);
-    return found;
+    return listedLocale(name) || icuHasLocale(name);
 }
 
 // The first of the POSIX locale variables that is set and names a known locale; en_US otherwise.
@@ -58,10 +43,9 @@ std::string environmentLocale(std::initializer_list<const char*> variables) {
     return "en_US";
 }
 
-// The script ICU expects for the language decides (ar_XB, a pseudolocale of Arabic, included).
 bool writtenRightToLeft(const std::string& name) {
-    needIcuData();
-    return icu::Locale(name.c_str()).isRightToLeft();
+    if (const ListedLocale* listed = listedLocale(name)) return listed->rightToLeft;
+    return icuWritesRightToLeft(name);
 }
 
 } // namespace

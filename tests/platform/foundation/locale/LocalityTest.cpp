@@ -1,10 +1,13 @@
 #include "platform/foundation/locale/Locality.h"
+#include "platform/foundation/locale/IcuLocales.h"
+#include "platform/foundation/locale/ListedLocales.h"
 #include "platform/foundation/time/ZoneCalendar.h"
 #include "platform/foundation/translations/PoCatalog.h"
 #include "platform/foundation/translations/PoStringTable.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -12,7 +15,12 @@
 #include <thread>
 #include <vector>
 
+using platform::icuHasLocale;
+using platform::icuWritesRightToLeft;
 using platform::Instant;
+using platform::listedLocale;
+using platform::ListedLocale;
+using platform::listedLocales;
 using platform::Locality;
 
 namespace {
@@ -135,6 +143,29 @@ TEST(Locale, NamesAreNormalisedAndCheckedAgainstTheLocaleData) {
         EXPECT_FALSE(Locality::knownLocale(bad)) << bad;
     EXPECT_EQ(Locality::make("UTC", "C").formats->locale(), "en_US");
     EXPECT_EQ(Locality::make("UTC", "de_DE.UTF-8").formats->locale(), "de_DE");
+}
+
+// The list built in when the program is built answers ICU's own locales without ICU's data; it
+// must say what ICU says, and names it lacks must still be answered by ICU.
+TEST(Locale, TheBuiltInListSaysWhatIcuSays) {
+    std::span<const ListedLocale> listed = listedLocales();
+    ASSERT_GT(listed.size(), 100u);
+    EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end(), [](const auto& a, const auto& b) {
+        return std::string_view(a.name) < std::string_view(b.name);
+    }));
+    for (const ListedLocale& locale : listed) {
+        EXPECT_TRUE(icuHasLocale(locale.name)) << locale.name;
+        EXPECT_EQ(icuWritesRightToLeft(locale.name), locale.rightToLeft) << locale.name;
+    }
+    ASSERT_TRUE(listedLocale("ar_EG") && listedLocale("de_DE"));
+    EXPECT_TRUE(listedLocale("ar_EG")->rightToLeft);
+    EXPECT_FALSE(listedLocale("de_DE")->rightToLeft);
+    EXPECT_FALSE(listedLocale("de_JP") || listedLocale("ar_DE") || listedLocale("de_D"));
+
+    // Unlisted: ICU falls back to the language.
+    EXPECT_TRUE(Locality::knownLocale("de_JP"));
+    EXPECT_TRUE(Locality::make("UTC", "ar_DE").rightToLeft);
+    EXPECT_FALSE(Locality::make("UTC", "de_JP").rightToLeft);
 }
 
 TEST(Locale, TheEnvironmentNamesItWhenNoneIsGiven) {
