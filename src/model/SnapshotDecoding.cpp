@@ -3,6 +3,7 @@
 #include "platform/foundation/json/Json.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -118,11 +119,12 @@ private:
     // whose hashes meet do not keep pushing each other out.
     std::span<const Text> keepTexts(std::span<const Text> texts) {
         if (texts.empty()) return {};
-        std::uint64_t hash = texts.size();
-        for (Text text : texts)
-            hash = (hash ^ head(text) ^ (std::uint64_t(text.size()) << 56)) * 0x9e3779b97f4a7c15;
-        hash = (hash ^ (hash >> 29)) * 0xbf58476d1ce4e5b9;
-        auto& bucket = recentTexts_[hash >> 59];
+        // The first and last texts and the count pick the bucket (Fibonacci hashing): lists
+        // that differ only elsewhere share one, and its two places hold them.
+        Text first = texts.front(), last = texts.back();
+        std::uint64_t key = head(first) ^ std::rotl(head(last), 29) ^
+                            (std::uint64_t(first.size() ^ last.size() << 8) << 40) ^ texts.size();
+        auto& bucket = recentTexts_[(key * 0x9e3779b97f4a7c15) >> 59];
         if (sameTexts(bucket[0], texts)) return bucket[0];
         if (!sameTexts(bucket[1], texts)) bucket[1] = snapshot_.arena.keep(texts);
         std::swap(bucket[0], bucket[1]);
