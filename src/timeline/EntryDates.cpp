@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace larkspin {
 
@@ -36,10 +37,35 @@ platform::Instant instant(double milliseconds) {
     return platform::Instant::fromMilliseconds(milliseconds);
 }
 
+// The latest of the first `limit` distinct dates of the candidates, when there are more than
+// that: no candidate after it can be among the dates kept. One pass with a heap of at most
+// `limit` dates, where sorting every candidate would take a pass per halving.
+std::optional<platform::Instant> lastKeptDate(const std::vector<Candidate>& candidates,
+                                              std::size_t limit) {
+    std::vector<platform::Instant> earliest; // a max-heap of distinct dates
+    earliest.reserve(limit + 1);
+    for (const Candidate& candidate : candidates) {
+        if (earliest.size() == limit && !(candidate.date < earliest.front())) continue;
+        if (std::find(earliest.begin(), earliest.end(), candidate.date) != earliest.end()) continue;
+        earliest.push_back(candidate.date);
+        std::push_heap(earliest.begin(), earliest.end());
+        if (earliest.size() > limit) {
+            std::pop_heap(earliest.begin(), earliest.end());
+            earliest.pop_back();
+        }
+    }
+    if (earliest.size() < limit) return std::nullopt;
+    return earliest.front();
+}
+
 // Sorts by date, keeping the order of collection among equal dates, and merges equal dates
 // (exact equality) into one with all their reasons; stops after `limit` dates.
 std::vector<EntryDate> merged(std::vector<Candidate>& candidates,
                               std::size_t limit = std::numeric_limits<std::size_t>::max()) {
+    if (candidates.size() > limit) {
+        if (auto last = lastKeptDate(candidates, limit))
+            std::erase_if(candidates, [&](const Candidate& c) { return *last < c.date; });
+    }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.date < b.date; });
     std::vector<EntryDate> dates;

@@ -155,6 +155,32 @@ TEST(EntryDates, TheEarliestFortyEightAreKeptAndNowIsFirst) {
                        [](const EntryDate& a, const EntryDate& b) { return a.date < b.date; }));
 }
 
+// A request finds its 48 dates without sorting every candidate; they must be the dates, with the
+// reasons in collection order, that sorting all of them gives. Dates come latest first, each
+// twice, so ties fall on both sides of the last date kept.
+TEST(EntryDates, ATimelineRequestKeepsTheSameFortyEightAsTheFullPlan) {
+    Instant now = at(2026, 12, 12, 10, 0);
+    SnapshotBuilder snapshot;
+    for (int i = 80; i >= 1; --i) {
+        snapshot.reminder("a" + std::to_string(i), now.adding(i * 10 * minute));
+        snapshot.reminder("b" + std::to_string(i), now.adding(i * 10 * minute));
+    }
+    SnapshotRef built = snapshot.build();
+    platform::ZoneCalendar calendar("UTC");
+    EntryDatePlan request = planEntryDates(now, built.get(), {}, calendar);
+    EntryDatePlan full = plan(now, built);
+    ASSERT_EQ(request.dates.size(), 48u);
+    ASSERT_EQ(full.dates.size(), 48u);
+    for (std::size_t i = 0; i < 48; ++i) {
+        EXPECT_EQ(request.dates[i].date, full.dates[i].date) << i;
+        ASSERT_EQ(request.dates[i].reasons.size(), full.dates[i].reasons.size()) << i;
+        for (std::size_t r = 0; r < full.dates[i].reasons.size(); ++r)
+            EXPECT_EQ(request.dates[i].reasons[r].id, full.dates[i].reasons[r].id) << i;
+    }
+    EXPECT_EQ(request.dates.back().reasons.size(), 2u);
+    EXPECT_EQ(request.dates.back().reasons[1].id, "b47");
+}
+
 TEST(EntryDates, ATimelineRequestKeepsNoLeftOvers) {
     Instant now = at(2026, 12, 12, 10, 0);
     SnapshotBuilder snapshot;
