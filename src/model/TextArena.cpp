@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace larkspin {
 
@@ -45,12 +46,8 @@ std::span<const Text> TextArena::keep(std::span<const Text> texts) {
 }
 
 void TextArena::adopt(std::vector<std::unique_ptr<std::uint8_t[]>> blocks) {
-    if (adopted_.empty()) {
-        adopted_ = std::move(blocks);
-        return;
-    }
-    for (auto& block : blocks)
-        adopted_.push_back(std::move(block));
+    adopted_.insert(adopted_.end(), std::make_move_iterator(blocks.begin()),
+                    std::make_move_iterator(blocks.end()));
 }
 
 } // namespace larkspin

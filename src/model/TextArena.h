@@ -11,9 +11,10 @@ namespace larkspin {
 
 using Text = std::string_view;
 
-// Storage for the texts of one snapshot: every Text of its records points in here, so a decoded
-// snapshot is a handful of allocations however many strings it holds. Blocks never move, so
-// the views handed out stay valid for the arena's life.
+// Storage for the texts of one snapshot that are not views into its input: those it made, and the
+// blocks a decoder unescaped texts into, so a decoded snapshot is a handful of allocations however
+// many strings it holds. Blocks never move, so the views handed out stay valid for the arena's
+// life.
 class TextArena {
 public:
     TextArena() = default;
